@@ -1,0 +1,33 @@
+// The formula bank (up to 255 formulas with colour and plot flag) and the save file "zuvik.dat".
+#pragma once
+
+constexpr int BANK_MAX = 255;
+
+extern unsigned char megaanzahl;                // formulas in the bank, 0..255
+extern unsigned short allformel[255 * 1024];    // slot j of formula i at i*1024 + j
+extern double allzahlen[255 * 1024];
+extern unsigned char allstellen[255 * 1024];
+extern unsigned short allfanzahl[255];          // token count of each formula, 0..1024
+extern unsigned char farben[255];               // colour index of each formula, 0..14
+extern unsigned char selected[255];             // 1: plotted by the multi-formula plotter
+extern unsigned char selformel;                 // formula highlighted on the formula list
+
+// Settings kept in the save file beside the bank.
+extern int sprache;      // 0 German, any other value English
+extern double prozent;   // the plotters' pan step as a fraction of the view, initial 0.25
+extern int drawmode;     // the plotters' mode: 0 Move, 1 Show
+
+// Appends the working formula (colour (n + 9) mod 15, plotted, highlighted); a full bank stores nothing.
+void neuformel();
+// Copies formula i into the working formula (i < megaanzahl; the cursor is left alone).
+void getformel(unsigned char i);
+// Copies the working formula into formula i; its colour and plot flag stay.
+void setformel(unsigned char i);
+// Deletes formula i and moves the later ones up with their colours and flags; i >= megaanzahl does nothing.
+void delformel(unsigned char i);
+// Writes the bank and the settings to "zuvik.dat". The old file is replaced in one rename
+// only after the new contents are completely written, so a failed save never loses it.
+void saveformel();
+// Reads the bank and the settings from "zuvik.dat"; a missing file changes nothing, and a
+// short file keeps the values of every field it does not reach.
+void openformel();

@@ -1,0 +1,48 @@
+#include "gfx/surface.h"
+
+void drawimage(SDL_Surface* dst, int x, int y, SDL_Surface* img) {
+  // A missing image has no size to draw.
+  if (!dst || !img) return;
+  // SDL rectangles hold 16-bit positions; a position beyond them is off every surface anyway.
+  if (x <= -img->w || y <= -img->h || x >= dst->w || y >= dst->h) return;
+  SDL_Rect src = {0, 0, static_cast<Uint16>(img->w), static_cast<Uint16>(img->h)};
+  SDL_Rect to = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(img->w),
+                 static_cast<Uint16>(img->h)};
+  SDL_BlitSurface(img, &src, dst, &to);
+}
+
+void closeimage(SDL_Surface* img) {
+  if (img) SDL_FreeSurface(img);
+}
+
+void imageflip(SDL_Surface* s) {
+  if (s) SDL_UpdateRect(s, 0, 0, 0, 0);
+}
+
+void eraseall(SDL_Surface* s, Uint32 colour) {
+  if (!s) return;
+  // The fixed 320 x 240 rectangle, whatever the surface's size; SDL clips it.
+  SDL_Rect all = {0, 0, 320, 240};
+  SDL_FillRect(s, &all, colour);
+}
+
+static Uint8* pixelat(SDL_Surface* s, int x, int y, int bytes) {
+  if (!s || !s->pixels || s->format->BytesPerPixel != bytes) return nullptr;
+  if (x < 0 || y < 0 || x >= s->w || y >= s->h) return nullptr;
+  return static_cast<Uint8*>(s->pixels) + static_cast<long>(y) * s->pitch + static_cast<long>(x) * bytes;
+}
+
+void putpixel(SDL_Surface* s, int x, int y, unsigned char first, unsigned char second, unsigned char third) {
+  Uint8* p = pixelat(s, x, y, 3);
+  if (!p) return;
+  p[2] = first;
+  p[1] = second;
+  p[0] = third;
+}
+
+void putpixel16(SDL_Surface* s, int x, int y, unsigned char, unsigned char second, unsigned char third) {
+  Uint8* p = pixelat(s, x, y, 2);
+  if (!p) return;
+  p[1] = second;
+  p[0] = third;
+}

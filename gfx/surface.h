@@ -1,0 +1,20 @@
+// Thin drawing helpers over SDL surfaces. No state of their own.
+#pragma once
+#include <SDL.h>
+
+// Blits the whole image with its top-left corner at (x, y); SDL clips at the edges.
+// A null image or destination draws nothing.
+void drawimage(SDL_Surface* dst, int x, int y, SDL_Surface* img);
+// Frees the surface; null does nothing.
+void closeimage(SDL_Surface* img);
+// Presents the whole surface (SDL_UpdateRect of 0, 0, 0, 0).
+void imageflip(SDL_Surface* s);
+// Fills the fixed rectangle 0, 0, 320 x 240 with a pixel value in the surface's format.
+void eraseall(SDL_Surface* s, Uint32 colour);
+// Writes a 24-bit pixel: `first` to byte 2, `second` to byte 1, `third` to byte 0 of the
+// pixel. On the plot surface (red byte first) that shows red = third, blue = first.
+// Pixels outside the surface are dropped.
+void putpixel(SDL_Surface* s, int x, int y, unsigned char first, unsigned char second, unsigned char third);
+// Writes a 16-bit pixel: `second` to byte 1, `third` to byte 0; `first` is not read.
+// Pixels outside the surface are dropped.
+void putpixel16(SDL_Surface* s, int x, int y, unsigned char first, unsigned char second, unsigned char third);

@@ -1,0 +1,34 @@
+// The screen loop every screen runs, its button array and its 10 ms tick pacing.
+#pragma once
+#include <SDL.h>
+
+// Button levels, indexed by the console's joystick button number (0..18): 1 while held.
+// Only setkey and the screens' handlers write it, never outside its 19 entries.
+extern unsigned char keys[19];
+// Loop flag of the formula list, the editor, the calculator and the options screen.
+extern int done;
+// Whole 10 ms ticks measured at the end of the previous pass (usually 1..3); shared by all loops.
+extern double thetime;
+// Millisecond readings of SDL_GetTicks that bound the current measurement.
+extern Uint32 oldtime;
+extern Uint32 newtime;
+
+// Button numbers of the console's joystick.
+enum : int {
+  BTN_UP = 0, BTN_UPLEFT = 1, BTN_LEFT = 2, BTN_DOWNLEFT = 3, BTN_DOWN = 4, BTN_DOWNRIGHT = 5,
+  BTN_RIGHT = 6, BTN_UPRIGHT = 7, BTN_START = 8, BTN_SELECT = 9, BTN_L = 10, BTN_R = 11,
+  BTN_A = 12, BTN_B = 13, BTN_X = 14, BTN_Y = 15, BTN_VOLUP = 16, BTN_VOLDOWN = 17, BTN_CLICK = 18,
+  BUTTON_COUNT = 19
+};
+
+// Whole 10 ms ticks from `older` to `newer`, in unsigned 32-bit arithmetic so that a wrap
+// of the millisecond counter still gives the true difference.
+Uint32 wholeticks(Uint32 newer, Uint32 older);
+// Sets the level of one button; numbers outside 0..18 are ignored.
+void setkey(int button, int level);
+// Drains the SDL event queue into `keys`; a quit event sets *flag. Joystick buttons and
+// the keyboard stand-in (platform.h) both land here. Used by every screen loop and the editor's menu.
+void drainevents(int* flag);
+// Runs one screen until *flag is set: drain events, and once a whole tick has passed run
+// `input`, then `drawstep`, then sleep 15 ms.
+void screenloop(int* flag, void (*input)(), void (*drawstep)());

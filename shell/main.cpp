@@ -1,0 +1,52 @@
+// Start-up, the formula list's loop, and shutdown.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "formula/bank.h"
+#include "gfx/font.h"
+#include "gfx/surface.h"
+#include "shell/images.h"
+#include "shell/list.h"
+#include "shell/loop.h"
+#include "shell/platform.h"
+
+int main(int, char**) {
+  // The save file comes first, so the stored language and settings hold from the first frame.
+  openformel();
+
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+    std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
+    std::exit(1);
+  }
+  std::atexit(Terminate);
+  SDL_ShowCursor(0);
+
+  screen = SDL_SetVideoMode(320, 240, 16, 0);
+  if (!screen) {
+    std::fprintf(stderr, "Couldn't set 320x240x16 video mode: %s\n", SDL_GetError());
+    std::exit(2);
+  }
+  SDL_WM_SetCaption("Zuvik", "Zuvik");
+
+  if (SDL_NumJoysticks() > 0) {
+    joy = SDL_JoystickOpen(0);
+    if (!joy) std::fprintf(stderr, "Couldn't open joystick 0: %s\n", SDL_GetError());
+  }
+
+  done = 0;
+  // Without the large font there is nothing to show: shut down quietly.
+  if (inittext() == -1) done = 1;
+
+  outtextxy(screen, 0, 22, "Lade Bilder...");
+  imageflip(screen);
+  initimg();
+
+  screenloop(&done, move, draw);
+
+  delimg();
+  quittext();
+  saveformel();
+  return 0;
+}

@@ -1,0 +1,16 @@
+// Console: the buttons arrive as joystick 0, and leaving hands the device back to its menu program.
+#include <unistd.h>
+
+#include "shell/platform.h"
+
+// The console has no keyboard.
+int keybuttons(SDLKey, int[2]) {
+  return 0;
+}
+
+void Terminate() {
+  SDL_Quit();
+  if (chdir("/usr/gp2x") != 0) return;
+  execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(nullptr));
+  // The exec failed: the process simply ends.
+}

@@ -220,8 +220,9 @@ void openformel() {
     unsigned short count = allfanzahl[i];
     r.u16(&count);
     // The format allows up to 65535 tokens, a row holds 1024: the tokens beyond are read,
-    // to stay in step with the file, and dropped.
-    for (int j = 0; j < count; j++) {
+    // to stay in step with the file, and dropped. Once the file has ended no field can
+    // change any more, so a count cut off (or damaged) to 65535 does not spin on.
+    for (int j = 0; j < count && !r.ended; j++) {
       unsigned short code = j < FORMEL_MAX ? allformel[row(i) + j] : 0;
       double value = j < FORMEL_MAX ? allzahlen[row(i) + j] : 0.0;
       unsigned char places = j < FORMEL_MAX ? allstellen[row(i) + j] : 0;

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Builds the libFuzzer targets of the formula model with clang (ASan + UBSan) in <builddir>
+# and runs each for a short fixed number of runs. Extra arguments go to every target,
+# e.g. -max_total_time=200 for a longer run.
+#   tools/fuzz-smoke.sh build-fuzz
+set -eu
+if [ $# -lt 1 ]; then
+  echo "usage: $0 <builddir> [libFuzzer options]" >&2
+  exit 2
+fi
+source=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$1"
+build=$(cd "$1" && pwd)  # absolute: a target may change its working directory
+shift
+cxx=${CXX:-clang++}
+cmake -S "$source" -B "$build" -DZUVIK_TESTS=OFF -DZUVIK_BENCH=OFF -DZUVIK_FUZZ=ON \
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j2 --target fuzz_openformel fuzz_syntax fuzz_rechne
+for target in fuzz_openformel fuzz_syntax fuzz_rechne; do
+  options="$*"
+  if [ -z "$options" ]; then
+    # The reader writes and reads a file each run, so it gets fewer runs.
+    if [ $target = fuzz_openformel ]; then options=-runs=4000; else options=-runs=20000; fi
+  fi
+  echo "== $target $options"
+  corpus="$build/tests/fuzz/corpus/$target"
+  mkdir -p "$corpus"
+  # shellcheck disable=SC2086
+  "$build/tests/fuzz/$target" -seed=1 $options "$corpus"
+done

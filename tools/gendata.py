@@ -98,7 +98,7 @@ class BdfFont:
                         break
                     rows.append(row.strip())
                 w, h, xoff, yoff = bbx
-                pixels = []  # (x, y) with y measured down from the baseline-ascent top
+                pixels = []  # (x, y), y = 0 at the top of the ascent
                 for r, hexrow in enumerate(rows):
                     bits = int(hexrow, 16)
                     nbits = 4 * len(hexrow)
@@ -162,9 +162,9 @@ class Image:
             for x in range(x0, x1 + 1):
                 self.set(x, y, colour)
 
-    def shape(self, inside, colour, box=None):
-        """Fill every pixel by 4x4 supersampling of inside(px, py) (float coords)."""
-        x0, y0, x1, y1 = box if box else (0, 0, self.width - 1, self.height - 1)
+    def shape(self, inside, colour, box):
+        """Paint the pixels of box (x0, y0, x1, y1) by 4x4 supersampling of inside(px, py)."""
+        x0, y0, x1, y1 = box
         for y in range(max(0, y0), min(self.height - 1, y1) + 1):
             for x in range(max(0, x0), min(self.width - 1, x1) + 1):
                 cover = 0
@@ -187,14 +187,6 @@ class Image:
             return dx * dx + dy * dy <= radius * radius
 
         self.shape(inside, colour, (x0, y0, x1, y1))
-
-    def disc(self, cx, cy, radius, colour):
-        def inside(px, py):
-            dx, dy = px - cx, py - cy
-            return dx * dx + dy * dy <= radius * radius
-
-        r = int(radius) + 2
-        self.shape(inside, colour, (int(cx) - r, int(cy) - r, int(cx) + r, int(cy) + r))
 
     def ring(self, cx, cy, r_in, r_out, colour):
         def inside(px, py):
@@ -245,11 +237,6 @@ class Image:
                 continue
             for gx, gy in f.pixels(ord(ch)):
                 self.set(x + i * advance + gx, y + gy, colour)
-
-    def paste(self, other, x, y):
-        for j in range(other.height):
-            for i in range(other.width):
-                self.set(x + i, y + j, other.get(i, j))
 
 
 # ---------------------------------------------------------------------------

@@ -5,7 +5,7 @@ import unittest
 from zuvik_session import ScenarioTest, Session
 
 # One formula x + 1, colour 9, plotted; German, 25 percent, Move mode.
-ONE_FORMULA = bytes.fromhex("01" "0300" "0101" "0300" "0001" "000000f03f00000000" "00"
+ONE_FORMULA = bytes.fromhex("01" "0300" "0101" "0300" "0001" "0000f03f00000000" "00"
                             "0901" "0000" "0000d03f00000000" "0000")
 
 

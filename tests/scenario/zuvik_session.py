@@ -160,7 +160,7 @@ class Session:
         self.env.pop("SDL_VIDEODRIVER", None)
         self.env.pop("SDL12COMPAT_WINDOW_SCALING", None)
         self.proc = subprocess.Popen([ZUVIK_BIN], cwd=self.dir, env=self.env,
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         if wait_window:
             self.window = self._find_window()
             subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env,
@@ -190,9 +190,11 @@ class Session:
         return self.proc.returncode
 
     def stop(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+        if self.proc:
+            if self.proc.poll() is None:
+                self.proc.kill()
+                self.proc.wait()
+            self.proc.stderr.close()
         if self.xvfb:
             self.xvfb.kill()
             self.xvfb.wait()

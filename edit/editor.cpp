@@ -1,7 +1,6 @@
 // The keypad editor, and the input and drawing steps it shares with the calculator.
 #include "edit/editor.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +9,7 @@
 #include "formula/bank.h"
 #include "formula/rechne.h"
 #include "formula/syntax.h"
+#include "formula/toint.h"
 #include "formula/token.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
@@ -73,13 +73,13 @@ void presskey(const Keydef& k) {
       }
       break;
     case K_MPLUS:
-      M = tosingle(ergebnis);
+      M = tofloat(ergebnis);
       break;
     case K_ANF:
       sel = 0;
       break;
     case K_A2M: {
-      float kept = tosingle(ergebnis);
+      float kept = tofloat(ergebnis);
       ergebnis = static_cast<double>(M);
       M = kept;
       break;
@@ -312,17 +312,6 @@ void drawkey(int c, int r, bool light) {
 }
 
 }  // namespace
-
-float tosingle(double v) {
-  // Halfway between FLT_MAX and the next power of two IEEE rounding tips over to infinity.
-  const double overflow = 0x1.ffffffp127;
-  if (std::isnan(v)) return static_cast<float>(v);
-  if (v >= overflow) return INFINITY;
-  if (v <= -overflow) return -INFINITY;
-  if (v > FLT_MAX) return FLT_MAX;
-  if (v < -FLT_MAX) return -FLT_MAX;
-  return static_cast<float>(v);
-}
 
 void statusline(char* out, std::size_t size, const char* prefix, double v) {
   constexpr int LINE = 40;  // columns of the small font across the 320-px screen

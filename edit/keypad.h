@@ -56,6 +56,3 @@ void keypaddraw();
 // wider than the 40 columns of the screen line switches to ten significant digits ("%.10g"),
 // so a result of 1e300 reads 1e+300 instead of the first digits of a 301-digit number.
 void statusline(char* out, std::size_t size, const char* prefix, double v);
-// v rounded to single precision; beyond the float range it becomes an infinity of its sign,
-// as IEEE rounding gives, without an out-of-range conversion.
-float tosingle(double v);

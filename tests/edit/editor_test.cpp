@@ -276,16 +276,6 @@ TEST_F(Editor, MemoryKeysRoundToSinglePrecision) {
   EXPECT_TRUE(std::isinf(M));
 }
 
-TEST(Tosingle, RoundsLikeIeeeAtTheEdgesOfTheFloatRange) {
-  EXPECT_EQ(tosingle(3.4028234663852886e38), FLT_MAX);
-  EXPECT_EQ(tosingle(0x1.fffffefp127), FLT_MAX);
-  EXPECT_EQ(tosingle(0x1.ffffffp127), INFINITY);
-  EXPECT_EQ(tosingle(-1e39), -INFINITY);
-  EXPECT_EQ(tosingle(-INFINITY), -INFINITY);
-  EXPECT_TRUE(std::isnan(tosingle(NAN)));
-  EXPECT_EQ(tosingle(1e-50), 0.0f);
-}
-
 // Number entry, with the examples the keypad is known by.
 class NumberEntry : public Editor {
  protected:

@@ -25,7 +25,9 @@ bool openscreen() {
   if (SDL_Init(SDL_INIT_VIDEO) < 0) return false;
   screen = SDL_SetVideoMode(320, 240, 16, 0);
   if (!screen) return false;
+  // The build also tells the tests where the source tree is, for runs without the variable.
   const char* source = std::getenv("ZUVIK_SOURCE_DIR");
+  if (!source) source = ZUVIK_TEST_SOURCE_DIR;
   char here[PATH_MAX];
   if (!source || !getcwd(here, sizeof here) || chdir(source) != 0) return false;
   fonts = inittext() == 0;

@@ -15,7 +15,8 @@ struct Tok {
 };
 
 // Opens the 320 x 240 x 16 screen on the dummy driver once per process and loads the fonts
-// and images from the source tree's data/ ($ZUVIK_SOURCE_DIR); true when the fonts loaded.
+// and images from the source tree's data/ ($ZUVIK_SOURCE_DIR, else the tree this test was
+// built from); true when the fonts loaded.
 bool openscreen();
 // Resets every global the list, the editor and the calculator use to its start-up value,
 // empties the bank, releases all buttons and drops queued events.

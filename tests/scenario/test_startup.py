@@ -14,8 +14,12 @@ class StartupTest(ScenarioTest):
         with Session(savefile=ONE_FORMULA) as s:
             shot = s.screenshot()
             self.assertEqual((shot.width, shot.height), (320, 240))
-            self.assertTrue(s.text_shown(shot, 1, 0, 22, "Lade Bilder..."),
-                            "the loading message is not on screen")
+            # The formula list follows the loading message: its help panel and the formula.
+            self.assertTrue(s.text_shown(shot, 3, 248, 3, "(L)+(R):"), "the help panel is not on screen")
+            self.assertTrue(s.text_shown(shot, 3, 252, 16, "beenden"))
+            self.assertTrue(s.text_shown(shot, 3, 48, 60, "f(x)=x"), "the stored formula is not listed")
+            self.assertTrue(s.text_shown(shot, 1, 96, 60, "+"))
+            self.assertTrue(s.text_shown(shot, 3, 104, 60, "1"))
             self.assertEqual(s.quit(), 0)
             self.assertEqual(s.savefile(), ONE_FORMULA)
 

@@ -789,3 +789,22 @@ TEST_F(Editor, RandomButtonsKeepEverythingInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole editor in a typical state, against a checked-in screenshot (see screentest.h
+// for the update command).
+TEST_F(EditorScreen, ReferenceScreenshot) {
+  setformula({{T_SIN}, {T_AUF}, {T_X}, {T_ZU}, {T_PLUS}, {T_ZAHL, 2.5, 1}});
+  sel = 4;
+  tab = 1;
+  M = 3;
+  ergebnis = 9;
+  fehler = 1;
+  keys[BTN_UPRIGHT] = 1;
+  moveedit();
+  drawedit();
+  EXPECT_TRUE(matchesreference("tests/edit/reference/editor.bmp"));
+}
+
+}  // namespace

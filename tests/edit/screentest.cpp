@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "edit/editor.h"
 #include "edit/formelxy.h"
@@ -17,6 +18,12 @@
 #include "shell/list.h"
 #include "shell/loop.h"
 
+static const char* sourcedir() {
+  // The build also tells the tests where the source tree is, for runs without the variable.
+  const char* source = std::getenv("ZUVIK_SOURCE_DIR");
+  return source ? source : ZUVIK_TEST_SOURCE_DIR;
+}
+
 bool openscreen() {
   static bool opened = false;
   static bool fonts = false;
@@ -25,9 +32,7 @@ bool openscreen() {
   if (SDL_Init(SDL_INIT_VIDEO) < 0) return false;
   screen = SDL_SetVideoMode(320, 240, 16, 0);
   if (!screen) return false;
-  // The build also tells the tests where the source tree is, for runs without the variable.
-  const char* source = std::getenv("ZUVIK_SOURCE_DIR");
-  if (!source) source = ZUVIK_TEST_SOURCE_DIR;
+  const char* source = sourcedir();
   char here[PATH_MAX];
   if (!source || !getcwd(here, sizeof here) || chdir(source) != 0) return false;
   fonts = inittext() == 0;
@@ -207,5 +212,20 @@ bool imageshown(SDL_Surface* img, int px, int py, int w, int h) {
   }
   SDL_UnlockSurface(img);
   SDL_UnlockSurface(screen);
+  return ok;
+}
+
+bool matchesreference(const char* path) {
+  std::string file = std::string(sourcedir()) + "/" + path;
+  const char* update = std::getenv("ZUVIK_UPDATE_REFERENCE");
+  if (update && std::strcmp(update, "1") == 0) return SDL_SaveBMP(screen, file.c_str()) == 0;
+  SDL_Surface* reference = SDL_LoadBMP(file.c_str());
+  if (!reference) {
+    ADD_FAILURE() << "no reference screenshot " << file;
+    return false;
+  }
+  bool ok = reference->w == screen->w && reference->h == screen->h &&
+            imageshown(reference, 0, 0, reference->w, reference->h);
+  SDL_FreeSurface(reference);
   return ok;
 }

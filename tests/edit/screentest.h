@@ -36,5 +36,11 @@ bool textshown(int font, int x, int y, const char* text);
 bool smallcellshown(int col, int row, int x, int y);
 // Whether any pixel of the rectangle differs from black.
 bool inked(int x, int y, int w, int h);
+// Whether the whole screen matches the reference screenshot at `path` (relative to the
+// source tree). To write the screenshots anew after a deliberate change of the drawing or of
+// data/, run the test with ZUVIK_UPDATE_REFERENCE=1, look at the new BMP files and commit them:
+//   ZUVIK_UPDATE_REFERENCE=1 build/tests/edit/edit_tests --gtest_filter='*Reference*'
+//   ZUVIK_UPDATE_REFERENCE=1 build/tests/shell/list_tests --gtest_filter='*Reference*'
+bool matchesreference(const char* path);
 // Whether the rectangle of `screen` at (x, y) shows exactly the image's pixels.
 bool imageshown(SDL_Surface* img, int x, int y, int w, int h);

@@ -392,3 +392,20 @@ TEST_F(ListScreen, HelpPanelInBothLanguages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The home screen with a scrolled list, against a checked-in screenshot (see
+// tests/edit/screentest.h for the update command).
+TEST_F(ListScreen, ReferenceScreenshot) {
+  add({{T_SIN}, {T_AUF}, {T_X}, {T_ZU}, {T_PLUS}, {T_ZAHL, 2.5, 1}});
+  add({{T_X}, {T_HOCH}, {T_ZAHL, 2}});
+  for (int i = 0; i < 14; i++) add({{T_ZAHL, static_cast<double>(i)}, {T_MAL}, {T_X}});
+  selected[1] = 0;
+  selformel = 13;
+  dazu = 2;
+  draw();
+  EXPECT_TRUE(matchesreference("tests/shell/reference/list.bmp"));
+}
+
+}  // namespace

@@ -144,6 +144,7 @@ void renderplot(const double* const caches[], const unsigned char colours[], int
 }
 
 void openplotter() {
+  closeplotter();  // never two at once
   plotter = SDL_CreateRGBSurface(0, 320, 240, 24, 0xFF, 0xFF00, 0xFF0000, 0);
 }
 

@@ -51,7 +51,8 @@ bool columnrun(double a, double b, int* lo, int* hi);
 // axes. Draws nothing when there is no plot surface.
 void renderplot(const double* const caches[], const unsigned char colours[], int count);
 
-// Creates the plot surface (320 x 240, 24 bits, red byte first); null when SDL cannot.
+// Creates the plot surface (320 x 240, 24 bits, red byte first), freeing one left over;
+// null when SDL cannot.
 void openplotter();
 // Frees the plot surface and leaves `plotter` null.
 void closeplotter();

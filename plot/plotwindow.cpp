@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "formula/rechne.h"
+#include "formula/toint.h"
 #include "gfx/surface.h"
 
 double vonx = -6, bisx = 6, vony = -6, bisy = 6;
@@ -34,22 +35,13 @@ const unsigned char plotfarben[15][3] = {
     {128, 0, 128},    // purple
 };
 
-// Truncates v toward zero into *out. False for NaN and for values an int cannot hold, so
-// no conversion is ever out of range. (Kept here until the formula module offers one.)
-static bool truncint(double v, int* out) {
-  if (!(v > -2147483649.0 && v < 2147483648.0)) return false;
-  *out = static_cast<int>(v);
-  return true;
-}
-
 // A plot-square index 0..239 for a position computed in doubles: rounding in windows of
-// extreme size can put an axis exactly on 240, which is limited to the last column/row.
+// extreme size can put an axis or a run end exactly on 240, which is limited to the last
+// column/row. Never called with NaN; toint makes the conversion safe anyway.
 static int squareindex(double v) {
   if (v < 0) v = 0;
   if (v > 239) v = 239;
-  int i = 0;
-  truncint(v, &i);
-  return i;
+  return toint(v);
 }
 
 void putpixel2(int px, int py, int c) {
@@ -103,8 +95,9 @@ void sampleformel(double cache[240]) {
 // column compares false both ways and leaves just the point at trunc(a), the visible end
 // of a curve that stops there. Rows outside the square are never returned.
 bool columnrun(double a, double b, int* lo, int* hi) {
-  int ta = 0;
-  if (!truncint(a, &ta) || ta < 0 || ta > 239) return false;
+  if (std::isnan(a)) return false;
+  int ta = toint(a);
+  if (ta < 0 || ta > 239) return false;
   *lo = ta;
   *hi = ta;
   if (a < b) {

@@ -16,6 +16,7 @@ TWO_FORMULAS = bytes.fromhex(
 RED = (255, 0, 0)
 GREEN = (0, 255, 0)
 WHITE = (255, 255, 255)
+CYAN = (0, 255, 255)
 
 
 class PlotterTest(ScenarioTest):
@@ -101,6 +102,25 @@ class PlotterTest(ScenarioTest):
             s.press("Return")
             s.pause(0.3)
             self.assertEqual(s.quit(), 0)
+
+    def test_the_editor_plots_its_formula_alone_in_cyan(self):
+        with Session(savefile=TWO_FORMULAS) as s:
+            s.press("b")          # edit the highlighted formula, "x"
+            s.pause(0.3)
+            s.press("Return")     # checked: the menu opens
+            s.pause(0.3)
+            s.press("a")          # "(A) f(x) zeichnen"
+            shot = self.wait_for(s, lambda sh: close(sh.at(60, 180), CYAN), "the single plotter did not show x")
+            for c in (30, 90, 200):
+                self.assertTrue(close(shot.at(c, 240 - c), CYAN), "x at column %d" % c)
+                self.assertTrue(close(shot.at(c, 80), (0, 0, 0)), "the other formula is not plotted")
+            self.assertTrue(s.text_shown(shot, 3, 244, 5, "x :-6.000"))
+            s.press("Return")     # back to the editor
+            s.pause(0.3)
+            s.press("Escape")     # L and R: back to the list, the formula stored unchanged
+            s.pause(0.3)
+            self.assertEqual(s.quit(), 0)
+            self.assertEqual(s.savefile(), TWO_FORMULAS)
 
 
 if __name__ == "__main__":

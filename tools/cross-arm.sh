@@ -45,7 +45,9 @@ if ((${#missing[@]})); then
 fi
 
 # The ARM package lists.
-if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+# (Read whole first: with pipefail, grep -q closing the pipe early would fail the test.)
+foreign=$(dpkg --print-foreign-architectures)
+if ! grep -qx "$arch" <<<"$foreign"; then
   say "adding the $arch architecture to dpkg"
   dpkg --add-architecture "$arch"
   apt_updated=0

@@ -7,7 +7,7 @@
 #   ZUVIK_ARM_ARCH=armhf tools/cross-arm.sh  the same for armhf (ARMv7, hard float)
 #
 # Run as root on Debian 12. It installs what is missing through apt (the cross compiler,
-# qemu-user, cmake, ninja, pkg-config), adds the ARM architecture to dpkg for the package
+# qemu-user, cmake, pkg-config), adds the ARM architecture to dpkg for the package
 # lists, and fetches the ARM libraries with `apt-get download` into the build folder:
 # the ARM -dev packages cannot be installed through apt beside the x86-64 ones, so they
 # are unpacked into a sysroot there instead. Downloads and the build are kept, so a
@@ -32,8 +32,8 @@ say() { printf '== cross-arm (%s): %s\n' "$arch" "$*"; }
 
 # Host tools, by the command each package brings.
 missing=()
-for pair in "$triple-g++:g++-$triple" qemu-arm:qemu-user cmake:cmake ninja:ninja-build \
-    pkg-config:pkg-config dpkg-deb:dpkg python3:python3; do
+for pair in "$triple-g++:g++-$triple" qemu-arm:qemu-user cmake:cmake make:make \
+    pkg-config:pkg-config python3:python3; do
   command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
 done
 apt_updated=0
@@ -106,11 +106,13 @@ cd "$src"
 # console's program is built beside the desktop one (cmake/console-program.cmake).
 if [ ! -f "$cmakedir/CMakeCache.txt" ]; then
   say "configuring"
-  cmake -S "$src" -B "$cmakedir" -G Ninja \
+  generator="Unix Makefiles"
+  command -v ninja >/dev/null && generator=Ninja
+  cmake -S "$src" -B "$cmakedir" -G "$generator" \
     -DCMAKE_TOOLCHAIN_FILE="$src/cmake/arm-linux-gnueabi.cmake" \
     -DZUVIK_ARM_TRIPLE="$triple" -DZUVIK_ARM_SYSROOT="$sysroot" \
     -DCMAKE_PROJECT_INCLUDE="$src/cmake/console-program.cmake" \
-    -DZUVIK_TESTS=ON -DZUVIK_BENCH=OFF -DZUVIK_WERROR=OFF >"$top/configure.log" ||
+    -DZUVIK_TESTS=ON -DZUVIK_BENCH=OFF -DZUVIK_WERROR=ON >"$top/configure.log" ||
     { cat "$top/configure.log"; exit 1; }
 fi
 

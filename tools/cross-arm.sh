@@ -120,7 +120,20 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 say "building"
 cmake --build "$cmakedir" -j2
 
-say "running the unit tests under qemu-arm"
-ctest --test-dir "$cmakedir" -LE scenario -j2 --timeout 300 --output-on-failure
+# Only the tests that run an ARM program (under the emulator): host-side checks such as
+# the data generator's give the same answer as in the plain build. The scenario tests
+# need a real window and are left out by their label.
+mapfile -t armtests < <(ctest --test-dir "$cmakedir" --show-only=json-v1 | python3 -c '
+import json, sys
+for number, test in enumerate(json.load(sys.stdin)["tests"], 1):
+    if test.get("command") and test["command"][0].endswith("qemu-arm"):
+        print(number)')
+if ((${#armtests[@]} == 0)); then
+  echo "cross-arm.sh: the build has no unit tests to run" >&2
+  exit 1
+fi
+say "running ${#armtests[@]} unit tests under qemu-arm"
+ctest --test-dir "$cmakedir" -I "0,0,0,$(IFS=,; echo "${armtests[*]}")" -LE scenario \
+  -j2 --timeout 300 --output-on-failure
 
 say "done in $((SECONDS - started)) s"

@@ -104,6 +104,8 @@ cd "$src"
 
 # Configure once; later runs let the build re-run CMake when the lists change. The
 # console's program is built beside the desktop one (cmake/console-program.cmake).
+# -O2 as in the default build, but without debug information, which costs a third of
+# the compile time.
 if [ ! -f "$cmakedir/CMakeCache.txt" ]; then
   say "configuring"
   generator="Unix Makefiles"
@@ -112,6 +114,8 @@ if [ ! -f "$cmakedir/CMakeCache.txt" ]; then
     -DCMAKE_TOOLCHAIN_FILE="$src/cmake/arm-linux-gnueabi.cmake" \
     -DZUVIK_ARM_TRIPLE="$triple" -DZUVIK_ARM_SYSROOT="$sysroot" \
     -DCMAKE_PROJECT_INCLUDE="$src/cmake/console-program.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DZUVIK_TESTS=ON -DZUVIK_BENCH=OFF -DZUVIK_WERROR=ON >"$top/configure.log" ||
     { cat "$top/configure.log"; exit 1; }
 fi

@@ -196,6 +196,10 @@ double rechne() {
     myformel[0] = T_ZAHL;
     myzahlen[0] = KEIN;
   }
+  // The sign of a NaN that the arithmetic makes is the processor's choice (x86-64 sets it
+  // for 0 / 0, ARM does not), and printf shows it ("-nan" or "nan"): every result without
+  // a value is the one quiet NaN, so results are the same to the bit on every host.
+  if (std::isnan(myzahlen[0])) myzahlen[0] = KEIN;
   return myzahlen[0];
 }
 

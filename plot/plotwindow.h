@@ -16,3 +16,43 @@ extern int movebreak;                     // ticks per one-pixel cursor step, 1.
 
 // Sets pixel (px, py) of `plotter` to curve colour c (0..14); other c draw nothing.
 void putpixel2(int px, int py, int c);
+
+// The 15 curve colours: the bytes handed to putpixel, in its argument order (so shown
+// on the plot surface as red = [2], green = [1], blue = [0]).
+extern const unsigned char plotfarben[15][3];
+
+// Window width |bisx - vonx| and height |bisy - vony| in world units.
+double windoww();
+double windowh();
+// World x of plot column c: (c * w) / 240 + vonx. Column 240 would be bisx.
+double columnx(int c);
+// Curve row of world y, 240 - ((y - vony) * 240) / h, limited to 0..239 and not rounded.
+// NaN passes both limits unchanged.
+double rowof(double y);
+// World y of plot row r: ((240 - r) * h) / 240 + vony.
+double rowy(int r);
+// Column 0..239 of the y axis (x = 0), or -1 when the window does not span x = 0.
+int yaxiscolumn();
+// Row 0..239 of the x axis (y = 0), or -1 when the window does not span y = 0.
+int xaxisrow();
+
+// Samples the working formula into `cache`: for each column in ascending order sets `x`
+// to the column's world x, evaluates, and stores rowof of the value. `x` is left at
+// column 239's value. Every sampling of both plotters goes through here.
+void sampleformel(double cache[240]);
+
+// Rows a column draws for a curve whose rows are a here and b at the next column: the
+// run from trunc(a) toward b, and trunc(a) itself. True and the inclusive range lo..hi
+// (within 0..239) when anything is drawn; false when a is NaN.
+bool columnrun(double a, double b, int* lo, int* hi);
+
+// Renders the plot square: black fill, then for columns 1..238 the runs of `count`
+// curves (caches[i] in colour colours[i], later ones on top) and the frame, then the
+// axes. Draws nothing when there is no plot surface.
+void renderplot(const double* const caches[], const unsigned char colours[], int count);
+
+// Creates the plot surface (320 x 240, 24 bits, red byte first), freeing one left over;
+// null when SDL cannot.
+void openplotter();
+// Frees the plot surface and leaves `plotter` null.
+void closeplotter();

@@ -377,3 +377,19 @@ TEST(RoundTest, HalfAwayFromZero) {
 }
 
 }  // namespace
+
+// The sign of a NaN that the arithmetic makes is the processor's: x86-64 sets it for 0 / 0
+// and sqr ( - 1 ), ARM does not, and negating a NaN flips it on both. printf shows it, as
+// "-nan" or "nan", on the result lines. Every result without a value is the same NaN.
+TEST_F(RechneTest, NoValueIsTheSameNaNOnEveryProcessor) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  x = std::numeric_limits<double>::infinity();  // x - x is inf - inf
+  for (const char* text : {"0 / 0", "sqr ( - 1 )", "ln ( - 1 )", "( - 8 ) ^ ( 1 / 3 )",
+                           "- ( 0 / 0 )", "- sqr ( - 1 )", "abs ( 0 / 0 )", "x - x", "2 +"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(hexbits(evaluates(text)), hexbits(nan));
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.10f", rechne());
+    EXPECT_STREQ(shown, "nan");
+  }
+}

@@ -1,0 +1,35 @@
+// What the two plotters share beyond the plot window: the loop frame, the input step up to
+// the sampling, and the drawing step but for the rendering of the curves.
+#pragma once
+
+// One line of legend text: its top-left corner, whether it is in the mini font (else the
+// small font), and the text itself, cut to the 256-byte buffer.
+struct legendtext {
+  int x, y;
+  bool mini;
+  char text[256];
+};
+
+// The texts of the legend (busy text, key hints, mode, read-outs, speed, back) for the
+// current state and language, in drawing order. Returns how many (at most 16).
+int legendtexts(legendtext out[16]);
+// The four window bounds "x :%.3f" / "y :%.3f" and their "min" / "max" words. Returns 8.
+int boundtexts(legendtext out[8]);
+
+// Zooms the window to the rectangle of the zoom corners; a rectangle without width or
+// height leaves it alone. True when the window changed.
+bool applyzoom();
+// Zoom out: every bound moves outward by half its own magnitude.
+void zoomout();
+// The default window -6..6 on both axes.
+void resetwindow();
+
+// The input step of both plotters. `sample` is called for the sampling step, only when
+// `neuplottern` is 1; it draws the busy frame, fills the caches and clears the flag.
+void plotinput(void (*sample)());
+// The drawing step of both plotters. `render` renders the plot surface from the caches
+// and is called only when `neuplottern` is 1; everything drawn after it is shared.
+void plotdraw(void (*render)());
+// Runs a plotter: default window, cursor to the centre, plot surface created, the screen
+// loop on `drawdone` with `input` and `drawstep`, surface freed.
+void plotscreen(void (*input)(), void (*drawstep)());

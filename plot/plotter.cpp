@@ -1,0 +1,23 @@
+#include "plot/plotter.h"
+
+#include "plot/plotscreen.h"
+#include "plot/plotwindow.h"
+
+// The working formula is the curve; it is read, never changed.
+static void sample() {
+  drawplotter();
+  sampleformel(positionen);
+  drawplotter();
+  neuplottern = 0;
+}
+
+// The one curve, always in colour 9 (cyan), whatever the formula's colour in the bank.
+static void render() {
+  static const double* const caches[1] = {positionen};
+  static const unsigned char colours[1] = {9};
+  renderplot(caches, colours, 1);
+}
+
+void plottermain() { plotscreen(moveplotter, drawplotter); }
+void moveplotter() { plotinput(sample); }
+void drawplotter() { plotdraw(render); }

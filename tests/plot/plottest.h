@@ -1,0 +1,105 @@
+// Helpers shared by the plot tests: a dummy video mode, formulas from token labels, and
+// reading colours back from the plot surface and the screen.
+#pragma once
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "formula/bank.h"
+#include "formula/token.h"
+#include "plot/plotwindow.h"
+#include "shell/images.h"
+#include "shell/loop.h"
+
+using rgb = std::array<int, 3>;
+
+constexpr rgb BLACK = {0, 0, 0};
+constexpr rgb WHITE = {255, 255, 255};
+constexpr rgb FRAME = {63, 63, 63};
+constexpr rgb CYAN = {0, 255, 255};
+
+// Sets the working formula from key labels; a label that reads as a number becomes a
+// number token with that value: workingformula({"x", "*", "2"}).
+inline void workingformula(std::initializer_list<const char*> labels) {
+  fanzahl = 0;
+  sel = 0;
+  for (const char* label : labels) {
+    char* end = nullptr;
+    double v = std::strtod(label, &end);
+    if (end != label && *end == '\0') {
+      neuzeichen("Zahl");
+      zahlen[sel - 1] = v;
+      stellen[sel - 1] = 0;
+    } else {
+      neuzeichen(label);
+    }
+  }
+}
+
+// Appends a formula to the bank, plotted, in the given colour.
+inline void bankformula(std::initializer_list<const char*> labels, int colour) {
+  workingformula(labels);
+  neuformel();
+  farben[megaanzahl - 1] = static_cast<unsigned char>(colour);
+}
+
+// The colour shown at (x, y) of the plot surface: red byte first.
+inline rgb plotcolour(int x, int y) {
+  const Uint8* p = static_cast<const Uint8*>(plotter->pixels) + y * plotter->pitch + x * 3;
+  return {p[0], p[1], p[2]};
+}
+
+// The colour at (x, y) of the 16-bit screen.
+inline rgb screencolour(int x, int y) {
+  Uint16 v = *reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(screen->pixels) + y * screen->pitch + x * 2);
+  Uint8 r, g, b;
+  SDL_GetRGB(v, screen->format, &r, &g, &b);
+  return {r, g, b};
+}
+
+// True when no pixel right of the plot square (columns 240..319) is lit.
+inline bool legendareablack() {
+  for (int y = 0; y < 240; y++)
+    for (int x = 240; x < 320; x++)
+      if (plotcolour(x, y) != BLACK) return false;
+  return true;
+}
+
+// Dummy video mode, the default window, the cursor and zoom state of a first start, an
+// empty bank and a fresh plot surface.
+class PlotTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    screen = SDL_SetVideoMode(320, 240, 16, 0);
+    ASSERT_NE(screen, nullptr) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+
+  void SetUp() override {
+    for (auto& k : keys) k = 0;
+    thetime = 1;
+    done = 0;
+    drawdone = 0;
+    vonx = -6;
+    bisx = 6;
+    vony = -6;
+    bisy = 6;
+    xx = 120;
+    yy = 120;
+    inzoomplus = 0;
+    zx1 = zy1 = zx2 = zy2 = 0;
+    movebreak = 1;
+    drawmode = 0;
+    prozent = 0.25;
+    sprache = 0;
+    neuplottern = 0;
+    megaanzahl = 0;
+    openplotter();
+    ASSERT_NE(plotter, nullptr);
+  }
+  void TearDown() override { closeplotter(); }
+};

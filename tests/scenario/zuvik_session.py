@@ -1,0 +1,281 @@
+"""Drive the real zuvik program in a real X window, as a person would.
+
+A Session starts a private Xvfb server the size of the console's screen, runs the
+program in a fresh working directory holding a copy of data/ and ZUVIK.png (and,
+when given, a save file), presses keys with xdotool, takes screenshots and reads
+the save file back. Keys are held for a while before they are released: the
+program reads buttons as levels once per frame, so a press and release inside one
+frame would never be seen.
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+import unittest
+
+SOURCE_DIR = os.environ.get("ZUVIK_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
+ZUVIK_BIN = os.environ.get("ZUVIK_BIN", os.path.join(SOURCE_DIR, "build", "zuvik"))
+
+# Programs run under sanitizers are slower; every wait scales with this factor.
+SLOW = float(os.environ.get("ZUVIK_SCENARIO_SLOW", "1"))
+
+
+def read_bmp(path):
+    """Pixels of an uncompressed 24- or 32-bit BMP as (width, height, rows of (r, g, b))."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    bpp = struct.unpack_from("<H", data, 28)[0]
+    step = bpp // 8
+    stride = (width * step + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        src = (abs(height) - 1 - y) if height > 0 else y
+        base = offset + src * stride
+        rows.append([(data[base + i * step + 2], data[base + i * step + 1], data[base + i * step])
+                     for i in range(width)])
+    return width, abs(height), rows
+
+
+class Screenshot:
+    def __init__(self, width, height, pixels):
+        self.width, self.height, self.pixels = width, height, pixels
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+    def save_png(self, path):
+        """Writes the screenshot as a PNG (for the README and for looking at failures)."""
+        import zlib
+        raw = b"".join(b"\0" + bytes(self.pixels[y * self.width * 3:(y + 1) * self.width * 3])
+                       for y in range(self.height))
+
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body
+                    + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+        png = (b"\x89PNG\r\n\x1a\n"
+               + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+               + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+# Cells of the shared font-sheet layout for the characters the scenarios look for.
+def _cell(ch):
+    if "A" <= ch <= "Z":
+        return ord(ch) - ord("A"), 0
+    if "a" <= ch <= "z":
+        return ord(ch) - ord("a"), 1
+    if "1" <= ch <= "9":
+        return 15 + int(ch), 3
+    table = {"0": (25, 3), "+": (7, 2), "-": (8, 2), "*": (9, 2), "/": (10, 2), ".": (12, 2),
+             ",": (13, 2), ":": (15, 2), "!": (20, 2), "(": (22, 2), ")": (23, 2), "=": (6, 3),
+             "<": (8, 3), ">": (9, 3), "^": (11, 3), "~": (3, 3)}
+    return table.get(ch)
+
+
+# file, key colour, grid left, top, pitch x, pitch y, glyph width, height
+FONTS = {
+    1: ("text.bmp", (0, 0, 0), 1, 2, 10, 18, 10, 17),
+    2: ("text2.bmp", (255, 255, 255), 1, 2, 10, 18, 10, 17),
+    3: ("textklein.bmp", (0, 0, 0), 1, 1, 8, 13, 8, 13),
+    4: ("textklein2.bmp", (255, 255, 255), 1, 1, 8, 13, 8, 13),
+    5: ("textmini.bmp", (0, 0, 0), 1, 1, 4, 7, 4, 6),
+}
+_sheets = {}
+
+
+def glyph_pixels(font, x, y, text):
+    """The screen pixels a text covers with glyph (non-key) pixels: [((sx, sy), (r, g, b))]."""
+    name, key, left, top, px, py, gw, gh = FONTS[font]
+    if name not in _sheets:
+        _sheets[name] = read_bmp(os.path.join(SOURCE_DIR, "data", name))
+    w, h, rows = _sheets[name]
+    out = []
+    for i, ch in enumerate(text):
+        cell = _cell(ch)
+        if cell is None:
+            continue
+        col, row = cell
+        for gy in range(gh):
+            for gx in range(gw):
+                sx, sy = px * col + left + gx, py * row + top + gy
+                if sx >= w or sy >= h:
+                    continue
+                colour = rows[sy][sx]
+                if colour != key:
+                    out.append(((x + i * px + gx, y + gy), colour))
+    return out
+
+
+def close(a, b, tolerance=12):
+    # The screen has 16 bits per pixel, so colours come back quantised.
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+class Session:
+    def __init__(self, savefile=None, remove=(), keep_dir=False):
+        self.dir = tempfile.mkdtemp(prefix="zuvik-scenario-")
+        shutil.copytree(os.path.join(SOURCE_DIR, "data"), os.path.join(self.dir, "data"))
+        shutil.copy(os.path.join(SOURCE_DIR, "ZUVIK.png"), self.dir)
+        for name in remove:
+            os.remove(os.path.join(self.dir, name))
+        if savefile is not None:
+            with open(self.savepath, "wb") as f:
+                f.write(savefile)
+        self.keep_dir = keep_dir
+        self.xvfb = None
+        self.proc = None
+        self.display = None
+
+    @property
+    def savepath(self):
+        return os.path.join(self.dir, "zuvik.dat")
+
+    def savefile(self):
+        with open(self.savepath, "rb") as f:
+            return f.read()
+
+    # --- life cycle -------------------------------------------------------
+    def start(self, wait_window=True):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "320x240x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        with os.fdopen(read, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                byte = pipe.read(1)
+                if not byte:
+                    break
+                number += byte
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("SDL_VIDEODRIVER", None)
+        self.env.pop("SDL12COMPAT_WINDOW_SCALING", None)
+        self.proc = subprocess.Popen([ZUVIK_BIN], cwd=self.dir, env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if wait_window:
+            self.window = self._find_window()
+            subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+            self.pause(0.5)
+        return self
+
+    def _find_window(self):
+        deadline = time.time() + 20 * SLOW
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                raise AssertionError("zuvik ended before its window appeared: status %r, %s"
+                                     % (self.proc.returncode, self.proc.stderr.read().decode(errors="replace")))
+            found = subprocess.run(["xdotool", "search", "--name", "Zuvik"], env=self.env,
+                                   capture_output=True, text=True)
+            ids = found.stdout.split()
+            if ids:
+                return ids[-1]
+            time.sleep(0.1)
+        raise AssertionError("zuvik's window did not appear")
+
+    def wait_exit(self, timeout=20):
+        try:
+            self.proc.wait(timeout=timeout * SLOW)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("zuvik did not end")
+        return self.proc.returncode
+
+    def stop(self):
+        if self.proc:
+            if self.proc.poll() is None:
+                self.proc.kill()
+                self.proc.wait()
+            self.proc.stderr.close()
+        if self.xvfb:
+            self.xvfb.kill()
+            self.xvfb.wait()
+        if not self.keep_dir:
+            shutil.rmtree(self.dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    # --- input ------------------------------------------------------------
+    def pause(self, seconds):
+        time.sleep(seconds * SLOW)
+
+    def _xdotool(self, *args):
+        subprocess.run(["xdotool"] + list(args), env=self.env, check=True, timeout=10)
+
+    def press(self, *keys, hold=0.12, gap=0.12):
+        """Presses and releases each key in turn (X keysym names: Left, Return, a, ...)."""
+        for key in keys:
+            self._xdotool("keydown", key)
+            self.pause(hold)
+            self._xdotool("keyup", key)
+            self.pause(gap)
+
+    def chord(self, *keys, hold=0.15):
+        """Holds several keys together, then releases them."""
+        for key in keys:
+            self._xdotool("keydown", key)
+        self.pause(hold)
+        for key in reversed(keys):
+            self._xdotool("keyup", key)
+        self.pause(0.12)
+
+    def keydown(self, key):
+        self._xdotool("keydown", key)
+
+    def keyup(self, key):
+        self._xdotool("keyup", key)
+
+    def quit(self):
+        """L and R together (Escape) on the formula list ends the program."""
+        self.press("Escape")
+        return self.wait_exit()
+
+    # --- output -----------------------------------------------------------
+    def screenshot(self):
+        shot = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "ppm:-"],
+                              capture_output=True, check=True, timeout=20)
+        data = shot.stdout
+        # P6 header: magic, width, height, maxval, each followed by whitespace.
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            start = pos
+            while not data[pos:pos + 1].isspace():
+                pos += 1
+            fields.append(data[start:pos])
+        pos += 1
+        width, height = int(fields[1]), int(fields[2])
+        return Screenshot(width, height, data[pos:pos + width * height * 3])
+
+    def text_shown(self, shot, font, x, y, text, share=0.95):
+        """True when at least `share` of the text's glyph pixels show the glyph's colour."""
+        pixels = glyph_pixels(font, x, y, text)
+        if not pixels:
+            return False
+        hits = sum(1 for (sx, sy), colour in pixels
+                   if sx < shot.width and sy < shot.height and close(shot.at(sx, sy), colour))
+        return hits >= share * len(pixels)
+
+
+class ScenarioTest(unittest.TestCase):
+    """Base class: fails clearly when a tool the scenarios need is missing."""
+
+    def setUp(self):
+        for tool in ("Xvfb", "xdotool", "import"):
+            if shutil.which(tool) is None:
+                self.fail("%s is missing: install xvfb, xdotool and imagemagick" % tool)
+        if not os.path.exists(ZUVIK_BIN):
+            self.fail("program not built: %s" % ZUVIK_BIN)

@@ -1,0 +1,185 @@
+// The screen loop's tick arithmetic, the button array and the event drain.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/loop.h"
+#include "shell/platform.h"
+
+namespace {
+
+TEST(Ticks, WholeTicksAreCountedInUnsigned32BitAcrossAWrapOfTheCounter) {
+  struct Case {
+    Uint32 newer, older, ticks;
+  } cases[] = {
+      {0, 0, 0},           {9, 0, 0},           {10, 0, 1},
+      {39, 10, 2},         {25, 0xFFFFFFF0u, 4},  // 16 ms before the wrap and 25 after: 41 ms
+      {5, 0xFFFFFFFBu, 1}, {0xFFFFFFFFu, 0, 429496729},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.newer) + " - " + std::to_string(c.older));
+    EXPECT_EQ(wholeticks(c.newer, c.older), c.ticks);
+  }
+}
+
+class Events : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_NE(SDL_SetVideoMode(320, 240, 16, 0), nullptr);
+    for (auto& k : keys) k = 0;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+  }
+  void TearDown() override {
+    for (auto& k : keys) k = 0;
+    SDL_Quit();
+  }
+  static void joy(int button, bool down) {
+    SDL_Event e = {};
+    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    e.jbutton.type = e.type;
+    e.jbutton.which = 0;
+    e.jbutton.button = static_cast<Uint8>(button);
+    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&e), 0);
+  }
+  static void key(SDLKey sym, bool down) {
+    SDL_Event e = {};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    ASSERT_EQ(SDL_PushEvent(&e), 0);
+  }
+};
+
+TEST_F(Events, JoystickButtonsSetAndClearTheirEntriesAndUnknownOnesAreIgnored) {
+  unsigned char before[19];
+  joy(3, true);
+  joy(18, true);
+  joy(19, true);
+  joy(255, true);
+  int flag = 0;
+  drainevents(&flag);
+  EXPECT_EQ(keys[3], 1);
+  EXPECT_EQ(keys[18], 1);
+  EXPECT_EQ(flag, 0);
+  for (int i = 0; i < 19; i++) before[i] = keys[i];
+  joy(3, false);
+  drainevents(&flag);
+  EXPECT_EQ(keys[3], 0);
+  EXPECT_EQ(keys[18], 1) << "a held button stays held";
+  for (int i = 0; i < 19; i++)
+    if (i != 3) {
+      EXPECT_EQ(keys[i], before[i]);
+    }
+}
+
+TEST_F(Events, APressAndReleaseInOnePassLeavesNoTrace) {
+  joy(12, true);
+  joy(12, false);
+  int flag = 0;
+  drainevents(&flag);
+  EXPECT_EQ(keys[12], 0);
+}
+
+TEST_F(Events, AQuitEventSetsTheFlagItIsGiven) {
+  SDL_Event e = {};
+  e.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&e), 0);
+  int flag = 0;
+  drainevents(&flag);
+  EXPECT_EQ(flag, 1);
+}
+
+TEST_F(Events, KeysStandInForButtonsAndEscapeHoldsLAndRTogether) {
+  key(SDLK_ESCAPE, true);
+  key(SDLK_KP9, true);
+  key(SDLK_F1, true);  // stands for nothing
+  int flag = 0;
+  drainevents(&flag);
+  EXPECT_EQ(keys[BTN_L], 1);
+  EXPECT_EQ(keys[BTN_R], 1);
+  EXPECT_EQ(keys[BTN_UPRIGHT], 1);
+  int held = 0;
+  for (auto k : keys) held += k;
+  EXPECT_EQ(held, 3);
+  key(SDLK_ESCAPE, false);
+  drainevents(&flag);
+  EXPECT_EQ(keys[BTN_L], 0);
+  EXPECT_EQ(keys[BTN_R], 0);
+  EXPECT_EQ(keys[BTN_UPRIGHT], 1);
+}
+
+TEST(KeyTable, EveryButtonHasItsKeys) {
+  struct Case {
+    SDLKey key;
+    int button;
+  } cases[] = {
+      {SDLK_UP, 0},       {SDLK_KP8, 0},      {SDLK_HOME, 1},     {SDLK_KP7, 1},     {SDLK_LEFT, 2},
+      {SDLK_KP4, 2},      {SDLK_END, 3},      {SDLK_KP1, 3},      {SDLK_DOWN, 4},    {SDLK_KP2, 4},
+      {SDLK_PAGEDOWN, 5}, {SDLK_KP3, 5},      {SDLK_RIGHT, 6},    {SDLK_KP6, 6},     {SDLK_PAGEUP, 7},
+      {SDLK_KP9, 7},      {SDLK_RETURN, 8},   {SDLK_KP_ENTER, 8}, {SDLK_SPACE, 9},   {SDLK_l, 10},
+      {SDLK_r, 11},       {SDLK_a, 12},       {SDLK_b, 13},       {SDLK_x, 14},      {SDLK_y, 15},
+      {SDLK_PLUS, 16},    {SDLK_EQUALS, 16},  {SDLK_KP_PLUS, 16}, {SDLK_MINUS, 17},  {SDLK_KP_MINUS, 17},
+      {SDLK_c, 18},       {SDLK_KP5, 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.key));
+    int out[2] = {-1, -1};
+    ASSERT_EQ(keybuttons(c.key, out), 1);
+    EXPECT_EQ(out[0], c.button);
+  }
+  int out[2];
+  ASSERT_EQ(keybuttons(SDLK_ESCAPE, out), 2);
+  EXPECT_EQ(out[0], BTN_L);
+  EXPECT_EQ(out[1], BTN_R);
+  EXPECT_EQ(keybuttons(SDLK_q, out), 0);
+  EXPECT_EQ(keybuttons(SDLK_TAB, out), 0);
+}
+
+TEST(Setkey, WritesOnlyTheNineteenEntries) {
+  for (auto& k : keys) k = 0;
+  setkey(-1, 1);
+  setkey(19, 1);
+  setkey(1000, 1);
+  for (auto k : keys) EXPECT_EQ(k, 0);
+  setkey(18, 7);
+  EXPECT_EQ(keys[18], 1) << "levels are 0 or 1";
+  setkey(18, 0);
+  EXPECT_EQ(keys[18], 0);
+}
+
+int inputs = 0, draws = 0;
+std::string order;
+int* loopflag = nullptr;
+void countinput() {
+  inputs++;
+  order += 'i';
+  if (inputs == 3) *loopflag = 1;
+}
+void countdraw() {
+  draws++;
+  order += 'd';
+}
+
+TEST_F(Events, TheLoopRunsInputThenDrawOnlyOnceATickHasPassedAndEndsOnItsFlag) {
+  int flag = 1;
+  loopflag = &flag;
+  inputs = draws = 0;
+  order.clear();
+  screenloop(&flag, countinput, countdraw);
+  EXPECT_EQ(inputs, 0) << "a loop whose flag is set returns at once";
+
+  flag = 0;
+  thetime = 0;
+  oldtime = SDL_GetTicks();
+  screenloop(&flag, countinput, countdraw);
+  EXPECT_EQ(order, "ididid");
+  EXPECT_EQ(flag, 1);
+  EXPECT_GE(thetime, 1.0) << "every frame sleeps 15 ms, so a whole tick has always passed";
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#!/bin/bash
+# Cross-builds Zuvik for 32-bit ARM Linux (Debian armel: ARMv5TE, soft float, like the
+# console) and runs the unit tests under qemu-arm, so that faults which x86-64 hides
+# (unsigned char, 32-bit long and pointers, NaN to int conversions) show up here.
+#
+#   tools/cross-arm.sh [builddir]          builddir defaults to build-arm in the tree
+#   ZUVIK_ARM_ARCH=armhf tools/cross-arm.sh  the same for armhf (ARMv7, hard float)
+#
+# Run as root on Debian 12. It installs what is missing through apt (the cross compiler,
+# qemu-user, cmake, pkg-config), adds the ARM architecture to dpkg for the package
+# lists, and fetches the ARM libraries with `apt-get download` into the build folder:
+# the ARM -dev packages cannot be installed through apt beside the x86-64 ones, so they
+# are unpacked into a sysroot there instead. Downloads and the build are kept, so a
+# second run only rebuilds what changed. The scenario tests (a real window) are left out.
+set -euo pipefail
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$src/build-arm}")
+arch=${ZUVIK_ARM_ARCH:-armel}
+case $arch in
+  armel) triple=arm-linux-gnueabi ;;
+  armhf) triple=arm-linux-gnueabihf ;;
+  *) echo "cross-arm.sh: ZUVIK_ARM_ARCH must be armel or armhf, not '$arch'" >&2; exit 2 ;;
+esac
+top=$build/$arch
+debs=$top/debs
+sysroot=$top/sysroot
+cmakedir=$top/build
+started=$SECONDS
+
+say() { printf '== cross-arm (%s): %s\n' "$arch" "$*"; }
+
+# Host tools, by the command each package brings.
+missing=()
+for pair in "$triple-g++:g++-$triple" qemu-arm:qemu-user cmake:cmake make:make \
+    pkg-config:pkg-config python3:python3; do
+  command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
+done
+apt_updated=0
+if ((${#missing[@]})); then
+  say "installing ${missing[*]}"
+  apt-get update -qq
+  apt_updated=1
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The ARM package lists.
+# (Read whole first: with pipefail, grep -q closing the pipe early would fail the test.)
+foreign=$(dpkg --print-foreign-architectures)
+if ! grep -qx "$arch" <<<"$foreign"; then
+  say "adding the $arch architecture to dpkg"
+  dpkg --add-architecture "$arch"
+  apt_updated=0
+fi
+if ! apt-cache show "libsdl2-2.0-0:$arch" >/dev/null 2>&1; then
+  ((apt_updated)) || { say "apt-get update"; apt-get update -qq; }
+fi
+
+# The packages: the -dev packages for headers, link names, pkg-config and CMake files,
+# and the run-time libraries with everything they depend on (libc, libstdc++ and the
+# many libraries SDL 2 links against), so that qemu runs the programs out of the sysroot.
+# libsdl1.2debian is the classic SDL 1.2, which the compat shim stands in for.
+devpkgs=(libsdl1.2-compat-dev libsdl-image1.2-dev libgtest-dev libgmock-dev)
+runroots=(libsdl1.2-compat libsdl1.2-compat-shim libsdl-image1.2 libsdl2-2.0-0)
+mapfile -t runpkgs < <(
+  apt-cache depends --recurse --important --no-recommends --no-suggests --no-conflicts \
+      --no-breaks --no-replaces --no-enhances "${runroots[@]/%/:$arch}" |
+    sed -n "s/^\([a-z0-9][a-z0-9.+-]*\):$arch\$/\1/p" |
+    grep -vx -e libsdl1.2debian -e sysvinit-utils | sort -u)
+pkgs=("${devpkgs[@]}" "${runpkgs[@]}")
+
+# Download what is not cached yet. --print-uris names each package's file; it leaves
+# out the files already in the current folder, so it runs in an empty one.
+mkdir -p "$debs" "$top/empty"
+cd "$top/empty"
+apt-get download --print-uris "${pkgs[@]/%/:$arch}" | awk '{print $2}' | sort >"$debs/wanted.new"
+cd "$debs"
+[ -s wanted.new ] || { echo "cross-arm.sh: apt found no $arch packages" >&2; exit 1; }
+mapfile -t absent < <(while read -r f; do [ -f "$f" ] || echo "${f%%_*}:$arch"; done <wanted.new)
+if ((${#absent[@]})); then
+  say "downloading ${#absent[@]} packages"
+  apt-get download -qq -o APT::Sandbox::User=root "${absent[@]}"
+fi
+
+# Unpack into a fresh sysroot whenever the set of package files changed.
+if ! cmp -s wanted.new "$top/sysroot.stamp" || [ ! -d "$sysroot" ]; then
+  say "unpacking $(wc -l <wanted.new) packages into $sysroot"
+  rm -rf "$sysroot"
+  mkdir -p "$sysroot/etc"
+  while read -r f; do dpkg-deb -x "$f" "$sysroot"; done <wanted.new
+  # An absolute link would point into the host; make each relative to the sysroot.
+  while read -r link; do
+    target=$(readlink "$link")
+    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$sysroot$target")" "$link"
+  done < <(find "$sysroot" -type l -lname '/*')
+  # The ARM loader would otherwise read the host's /etc/ld.so.cache through qemu and try
+  # x86 libraries from it; an empty cache makes it search the multiarch folders.
+  : >"$sysroot/etc/ld.so.cache"
+  cp wanted.new "$top/sysroot.stamp"
+fi
+# Old versions of packages that are no longer wanted.
+while read -r f; do grep -qxF "$f" wanted.new || rm -f "$f"; done < <(ls -1 -- *.deb)
+cd "$src"
+
+# Configure once; later runs let the build re-run CMake when the lists change. The
+# console's program is built beside the desktop one (cmake/console-program.cmake).
+# -O2 as in the default build, but without debug information, which costs a third of
+# the compile time.
+if [ ! -f "$cmakedir/CMakeCache.txt" ]; then
+  say "configuring"
+  generator="Unix Makefiles"
+  command -v ninja >/dev/null && generator=Ninja
+  cmake -S "$src" -B "$cmakedir" -G "$generator" \
+    -DCMAKE_TOOLCHAIN_FILE="$src/cmake/arm-linux-gnueabi.cmake" \
+    -DZUVIK_ARM_TRIPLE="$triple" -DZUVIK_ARM_SYSROOT="$sysroot" \
+    -DCMAKE_PROJECT_INCLUDE="$src/cmake/console-program.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DZUVIK_TESTS=ON -DZUVIK_BENCH=OFF -DZUVIK_WERROR=ON >"$top/configure.log" ||
+    { cat "$top/configure.log"; exit 1; }
+fi
+
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+say "building"
+cmake --build "$cmakedir" -j2
+
+# Only the tests that run an ARM program (under the emulator): host-side checks such as
+# the data generator's give the same answer as in the plain build. The scenario tests
+# need a real window and are left out by their label.
+mapfile -t armtests < <(ctest --test-dir "$cmakedir" --show-only=json-v1 | python3 -c '
+import json, sys
+for number, test in enumerate(json.load(sys.stdin)["tests"], 1):
+    if test.get("command") and test["command"][0].endswith("qemu-arm"):
+        print(number)')
+if ((${#armtests[@]} == 0)); then
+  echo "cross-arm.sh: the build has no unit tests to run" >&2
+  exit 1
+fi
+say "running ${#armtests[@]} unit tests under qemu-arm"
+ctest --test-dir "$cmakedir" -I "0,0,0,$(IFS=,; echo "${armtests[*]}")" -LE scenario \
+  -j2 --timeout 300 --output-on-failure
+
+say "done in $((SECONDS - started)) s"

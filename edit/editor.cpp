@@ -129,6 +129,13 @@ void keypadkeys() {
   }
 }
 
+// Whether one more decimal fits a number n with p places: at most PLACES_LIMIT places, and
+// at most 15 digits before and after the point together, so that the digits shown are the
+// digits typed. False for NaN, so a damaged value never grows.
+bool roomfor(double n, int p) {
+  return p < PLACES_LIMIT && std::fabs(n) * std::pow(10.0, p) < DIGIT_LIMIT;
+}
+
 // Number entry edits the number token before the cursor. When there is none (cursor at the
 // start, or another token before it: a fresh formula opened with number entry still on, a
 // check that moved the cursor) the keys are consumed and change nothing, and number entry
@@ -169,7 +176,7 @@ void numberkeys() {
     }
   } else {
     if (keys[BTN_B]) {
-      if (number && p < PLACES_LIMIT) {
+      if (number && roomfor(n, p)) {
         p++;
         double step = d / std::pow(10.0, p);
         n = n >= 0 ? n + step : n - step;
@@ -189,7 +196,7 @@ void numberkeys() {
       keys[BTN_X] = 0;
     }
     if (keys[BTN_L] || keys[BTN_CLICK]) {
-      if (number && p < PLACES_LIMIT) p++;
+      if (number && roomfor(n, p)) p++;
       keys[BTN_L] = 0;
       keys[BTN_CLICK] = 0;
     }

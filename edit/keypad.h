@@ -42,8 +42,9 @@ extern const Placedtext numbertitle;
 extern const Placedtext captions[2][4];
 
 // Limits of typed numbers: a digit goes into the integer part only while |n| < 1e14, so the
-// integer part holds at most 15 digits (exact in a double), and at most 10 decimal places are
-// counted (what the result line shows). Further digits are ignored.
+// integer part holds at most 15 digits (exact in a double); a decimal only while the digits
+// before and after the point stay at 15 together and the places at 10 (what the result line
+// shows). The places count thus never nears its 8-bit limit. Further digits are ignored.
 constexpr double DIGIT_LIMIT = 1e14;
 constexpr int PLACES_LIMIT = 10;
 

@@ -377,6 +377,29 @@ TEST_F(NumberEntry, FurtherDigitsBeyondTheLimitsAreIgnored) {
   EXPECT_EQ(n(), 999999999999999.0);
   step({BTN_L});
   EXPECT_EQ(n(), 999999999999999.0);
+  step({BTN_A});
+  digit(9);
+  step({BTN_L});
+  EXPECT_EQ(n(), 999999999999999.0);
+  EXPECT_EQ(p(), 0);
+
+  // Fifteen digits in all: 12345 takes ten decimals, then no more.
+  setformula({});
+  inzahl = 0;
+  start();
+  for (int d = 1; d <= 5; d++) digit(d);
+  step({BTN_A});
+  for (int i = 0; i < 12; i++) digit(7);
+  EXPECT_EQ(p(), 10);
+  EXPECT_DOUBLE_EQ(n(), 12345.7777777777);
+  setformula({});
+  inzahl = 0;
+  start();
+  for (int d = 1; d <= 9; d++) digit(d);
+  step({BTN_A});
+  for (int i = 0; i < 12; i++) digit(1);
+  EXPECT_EQ(p(), 6);
+  EXPECT_DOUBLE_EQ(n(), 123456789.111111);
 
   setformula({});
   inzahl = 0;

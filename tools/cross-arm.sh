@@ -52,9 +52,12 @@ if ! grep -qx "$arch" <<<"$foreign"; then
   dpkg --add-architecture "$arch"
   apt_updated=0
 fi
-# Every apt-cache or apt-get call reads all package lists (seconds each), so the package
-# files chosen below are kept with a key of the ARM lists they came from and chosen
-# again only when the lists change.
+# Every apt-cache or apt-get call builds apt's cache of all package lists anew (several
+# seconds) where the system keeps none, as Debian's container images do: keep one in the
+# build folder. The package files chosen below are kept too, with a key of the ARM lists
+# they came from, and chosen again only when the lists change.
+apt=(-o Dir::Cache::pkgcache="$top/apt-pkgcache.bin" -o APT::Sandbox::User=root)
+mkdir -p "$top"
 shopt -s nullglob
 lists=(/var/lib/apt/lists/*_binary-"${arch}"_Packages*)
 if ((${#lists[@]} == 0)); then
@@ -76,15 +79,15 @@ if [ "$key" != "$(cat packages.key 2>/dev/null)" ] || [ ! -s wanted ]; then
   say "choosing the packages"
   rm -f packages.key
   mapfile -t runpkgs < <(
-    apt-cache depends --recurse --important --no-recommends --no-suggests --no-conflicts \
-        --no-breaks --no-replaces --no-enhances "${runroots[@]/%/:$arch}" |
+    apt-cache "${apt[@]}" depends --recurse --important --no-recommends --no-suggests \
+        --no-conflicts --no-breaks --no-replaces --no-enhances "${runroots[@]/%/:$arch}" |
       sed -n "s/^\([a-z0-9][a-z0-9.+-]*\):$arch\$/\1/p" |
       grep -vx -e libsdl1.2debian -e sysvinit-utils | sort -u)
   pkgs=("${devpkgs[@]}" "${runpkgs[@]}")
   # --print-uris names each package's file; it leaves out the files already in the
   # current folder, so it runs in an empty one.
   mkdir -p "$top/empty"
-  (cd "$top/empty" && apt-get download --print-uris "${pkgs[@]/%/:$arch}") |
+  (cd "$top/empty" && apt-get "${apt[@]}" download --print-uris "${pkgs[@]/%/:$arch}") |
     awk '{print $2}' | sort >wanted
   [ -s wanted ] || { echo "cross-arm.sh: apt found no $arch packages" >&2; exit 1; }
 fi
@@ -93,7 +96,7 @@ fi
 mapfile -t absent < <(while read -r f; do [ -f "$f" ] || echo "${f%%_*}:$arch"; done <wanted)
 if ((${#absent[@]})); then
   say "downloading ${#absent[@]} packages"
-  apt-get download -qq -o APT::Sandbox::User=root "${absent[@]}"
+  apt-get "${apt[@]}" download -qq "${absent[@]}"
 fi
 echo "$key" >packages.key
 

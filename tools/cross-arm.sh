@@ -28,7 +28,7 @@ sysroot=$top/sysroot
 cmakedir=$top/build
 started=$SECONDS
 
-say() { printf '== cross-arm (%s): %s\n' "$arch" "$*"; }
+say() { printf '== cross-arm (%s, %3d s): %s\n' "$arch" $((SECONDS - started)) "$*"; }
 
 # Host tools, by the command each package brings.
 missing=()
@@ -52,9 +52,19 @@ if ! grep -qx "$arch" <<<"$foreign"; then
   dpkg --add-architecture "$arch"
   apt_updated=0
 fi
-if ! apt-cache show "libsdl2-2.0-0:$arch" >/dev/null 2>&1; then
+# Every apt-cache or apt-get call builds apt's cache of all package lists anew (several
+# seconds) where the system keeps none, as Debian's container images do: keep one in the
+# build folder. The package files chosen below are kept too, with a key of the ARM lists
+# they came from, and chosen again only when the lists change.
+apt=(-o Dir::Cache::pkgcache="$top/apt-pkgcache.bin" -o APT::Sandbox::User=root)
+mkdir -p "$top"
+shopt -s nullglob
+lists=(/var/lib/apt/lists/*_binary-"${arch}"_Packages*)
+if ((${#lists[@]} == 0)); then
   ((apt_updated)) || { say "apt-get update"; apt-get update -qq; }
+  lists=(/var/lib/apt/lists/*_binary-"${arch}"_Packages*)
 fi
+shopt -u nullglob
 
 # The packages: the -dev packages for headers, link names, pkg-config and CMake files,
 # and the run-time libraries with everything they depend on (libc, libstdc++ and the
@@ -62,32 +72,40 @@ fi
 # libsdl1.2debian is the classic SDL 1.2, which the compat shim stands in for.
 devpkgs=(libsdl1.2-compat-dev libsdl-image1.2-dev libgtest-dev libgmock-dev)
 runroots=(libsdl1.2-compat libsdl1.2-compat-shim libsdl-image1.2 libsdl2-2.0-0)
-mapfile -t runpkgs < <(
-  apt-cache depends --recurse --important --no-recommends --no-suggests --no-conflicts \
-      --no-breaks --no-replaces --no-enhances "${runroots[@]/%/:$arch}" |
-    sed -n "s/^\([a-z0-9][a-z0-9.+-]*\):$arch\$/\1/p" |
-    grep -vx -e libsdl1.2debian -e sysvinit-utils | sort -u)
-pkgs=("${devpkgs[@]}" "${runpkgs[@]}")
-
-# Download what is not cached yet. --print-uris names each package's file; it leaves
-# out the files already in the current folder, so it runs in an empty one.
-mkdir -p "$debs" "$top/empty"
-cd "$top/empty"
-apt-get download --print-uris "${pkgs[@]/%/:$arch}" | awk '{print $2}' | sort >"$debs/wanted.new"
+key=$(stat -c '%n %s %Y' "${lists[@]}"; echo "${devpkgs[*]} / ${runroots[*]}")
+mkdir -p "$debs"
 cd "$debs"
-[ -s wanted.new ] || { echo "cross-arm.sh: apt found no $arch packages" >&2; exit 1; }
-mapfile -t absent < <(while read -r f; do [ -f "$f" ] || echo "${f%%_*}:$arch"; done <wanted.new)
-if ((${#absent[@]})); then
-  say "downloading ${#absent[@]} packages"
-  apt-get download -qq -o APT::Sandbox::User=root "${absent[@]}"
+if [ "$key" != "$(cat packages.key 2>/dev/null)" ] || [ ! -s wanted ]; then
+  say "choosing the packages"
+  rm -f packages.key
+  mapfile -t runpkgs < <(
+    apt-cache "${apt[@]}" depends --recurse --important --no-recommends --no-suggests \
+        --no-conflicts --no-breaks --no-replaces --no-enhances "${runroots[@]/%/:$arch}" |
+      sed -n "s/^\([a-z0-9][a-z0-9.+-]*\):$arch\$/\1/p" |
+      grep -vx -e libsdl1.2debian -e sysvinit-utils | sort -u)
+  pkgs=("${devpkgs[@]}" "${runpkgs[@]}")
+  # --print-uris names each package's file; it leaves out the files already in the
+  # current folder, so it runs in an empty one.
+  mkdir -p "$top/empty"
+  (cd "$top/empty" && apt-get "${apt[@]}" download --print-uris "${pkgs[@]/%/:$arch}") |
+    awk '{print $2}' | sort >wanted
+  [ -s wanted ] || { echo "cross-arm.sh: apt found no $arch packages" >&2; exit 1; }
 fi
 
+# Download what is not here yet.
+mapfile -t absent < <(while read -r f; do [ -f "$f" ] || echo "${f%%_*}:$arch"; done <wanted)
+if ((${#absent[@]})); then
+  say "downloading ${#absent[@]} packages"
+  apt-get "${apt[@]}" download -qq "${absent[@]}"
+fi
+echo "$key" >packages.key
+
 # Unpack into a fresh sysroot whenever the set of package files changed.
-if ! cmp -s wanted.new "$top/sysroot.stamp" || [ ! -d "$sysroot" ]; then
-  say "unpacking $(wc -l <wanted.new) packages into $sysroot"
+if ! cmp -s wanted "$top/sysroot.stamp" || [ ! -d "$sysroot" ]; then
+  say "unpacking $(wc -l <wanted) packages into $sysroot"
   rm -rf "$sysroot"
   mkdir -p "$sysroot/etc"
-  while read -r f; do dpkg-deb -x "$f" "$sysroot"; done <wanted.new
+  while read -r f; do dpkg-deb -x "$f" "$sysroot"; done <wanted
   # An absolute link would point into the host; make each relative to the sysroot.
   while read -r link; do
     target=$(readlink "$link")
@@ -96,10 +114,10 @@ if ! cmp -s wanted.new "$top/sysroot.stamp" || [ ! -d "$sysroot" ]; then
   # The ARM loader would otherwise read the host's /etc/ld.so.cache through qemu and try
   # x86 libraries from it; an empty cache makes it search the multiarch folders.
   : >"$sysroot/etc/ld.so.cache"
-  cp wanted.new "$top/sysroot.stamp"
+  cp wanted "$top/sysroot.stamp"
 fi
 # Old versions of packages that are no longer wanted.
-while read -r f; do grep -qxF "$f" wanted.new || rm -f "$f"; done < <(ls -1 -- *.deb)
+while read -r f; do grep -qxF "$f" wanted || rm -f "$f"; done < <(ls -1 -- *.deb)
 cd "$src"
 
 # Configure once; later runs let the build re-run CMake when the lists change. The
@@ -126,10 +144,13 @@ cmake --build "$cmakedir" -j2
 
 # Only the tests that run an ARM program (under the emulator): host-side checks such as
 # the data generator's give the same answer as in the plain build. The scenario tests
-# need a real window and are left out by their label.
+# (label "scenario") need a real window and are left out.
 mapfile -t armtests < <(ctest --test-dir "$cmakedir" --show-only=json-v1 | python3 -c '
 import json, sys
 for number, test in enumerate(json.load(sys.stdin)["tests"], 1):
+    labels = [p["value"] for p in test.get("properties", []) if p["name"] == "LABELS"]
+    if "scenario" in sum(labels, []):
+        continue
     if test.get("command") and test["command"][0].endswith("qemu-arm"):
         print(number)')
 if ((${#armtests[@]} == 0)); then

@@ -214,7 +214,7 @@ class Session:
     def _xdotool(self, *args):
         subprocess.run(["xdotool"] + list(args), env=self.env, check=True, timeout=10)
 
-    def press(self, *keys, hold=0.12, gap=0.12):
+    def press(self, *keys, hold=0.15, gap=0.15):
         """Presses and releases each key in turn (X keysym names: Left, Return, a, ...)."""
         for key in keys:
             self._xdotool("keydown", key)
@@ -243,10 +243,25 @@ class Session:
         return self.wait_exit()
 
     # --- output -----------------------------------------------------------
-    def screenshot(self):
+    def _grab(self):
         shot = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "ppm:-"],
                               capture_output=True, check=True, timeout=20)
-        data = shot.stdout
+        return shot.stdout
+
+    def screenshot(self, settle=True):
+        """The screen once it has stopped changing (the program redraws every frame, so a
+        screen that shows the same in two grabs a moment apart has caught up with the keys)."""
+        data = self._grab()
+        for _ in range(20 if settle else 0):
+            self.pause(0.15)
+            again = self._grab()
+            if again == data:
+                break
+            data = again
+        return self._decode(data)
+
+    @staticmethod
+    def _decode(data):
         # P6 header: magic, width, height, maxval, each followed by whitespace.
         fields, pos = [], 0
         while len(fields) < 4:

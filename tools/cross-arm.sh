@@ -142,16 +142,27 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 say "building"
 cmake --build "$cmakedir" -j2
 
-# Only the tests that run an ARM program (under the emulator): host-side checks such as
-# the data generator's give the same answer as in the plain build. The scenario tests
-# (label "scenario") need a real window and are left out.
+# Only the tests that run an ARM program under the emulator. Host-side checks (the data
+# generator's) give the same answer as in the plain build, and CMake puts the emulator in
+# front of a host program named by its imported target (Python3::Interpreter) too, which
+# the ELF header tells apart. The scenario tests (label "scenario") need a real window.
 mapfile -t armtests < <(ctest --test-dir "$cmakedir" --show-only=json-v1 | python3 -c '
-import json, sys
+import json, os, sys
+
+def runs_arm_program(command):
+    if not command or not command[0].endswith("qemu-arm"):
+        return False
+    # The program is the first of the emulator arguments that is a file.
+    for arg in command[1:]:
+        if os.path.isfile(arg):
+            with open(arg, "rb") as f:
+                head = f.read(20)
+            return head[:4] == b"\x7fELF" and head[18:20] == b"\x28\x00"  # EM_ARM
+    return False
+
 for number, test in enumerate(json.load(sys.stdin)["tests"], 1):
     labels = [p["value"] for p in test.get("properties", []) if p["name"] == "LABELS"]
-    if "scenario" in sum(labels, []):
-        continue
-    if test.get("command") and test["command"][0].endswith("qemu-arm"):
+    if "scenario" not in sum(labels, []) and runs_arm_program(test.get("command")):
         print(number)')
 if ((${#armtests[@]} == 0)); then
   echo "cross-arm.sh: the build has no unit tests to run" >&2

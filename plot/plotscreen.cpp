@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "formula/bank.h"
 #include "gfx/font.h"
@@ -201,6 +202,12 @@ static legendtext& addline(legendtext out[], int* n, int x, int y, bool mini) {
   return l;
 }
 
+// A read-out of an infinite window is NaN, whose sign bit the processor chooses; printf
+// shows it as "-nan" or "nan" by that bit, so the legend shows the one quiet NaN.
+static double shown(double v) {
+  return std::isnan(v) ? std::numeric_limits<double>::quiet_NaN() : v;
+}
+
 int legendtexts(legendtext out[16]) {
   int n = 0;
   if (neuplottern) {
@@ -216,8 +223,8 @@ int legendtexts(legendtext out[16]) {
                   100 * prozent);
   } else {
     std::snprintf(addline(out, &n, 240, 170, false).text, 256, "Mode: Show");
-    std::snprintf(addline(out, &n, 240, 184, false).text, 256, "X: %f", columnx(xx));
-    std::snprintf(addline(out, &n, 240, 196, false).text, 256, "Y: %f", rowy(yy));
+    std::snprintf(addline(out, &n, 240, 184, false).text, 256, "X: %f", shown(columnx(xx)));
+    std::snprintf(addline(out, &n, 240, 196, false).text, 256, "Y: %f", shown(rowy(yy)));
   }
   std::snprintf(addline(out, &n, 240, 210, false).text, 256, "Spd: %d", 4 - movebreak);
   std::snprintf(addline(out, &n, 290, 210, false).text, 256, "(X):");
@@ -235,7 +242,7 @@ int boundtexts(legendtext out[8]) {
       {"x :%.3f", vonx, "min"}, {"x :%.3f", bisx, "max"}, {"y :%.3f", vony, "min"}, {"y :%.3f", bisy, "max"}};
   int n = 0;
   for (int i = 0; i < 4; i++) {
-    std::snprintf(addline(out, &n, 244, 5 + 15 * i, false).text, 256, bounds[i].format, bounds[i].value);
+    std::snprintf(addline(out, &n, 244, 5 + 15 * i, false).text, 256, bounds[i].format, shown(bounds[i].value));
     std::snprintf(addline(out, &n, 250, 15 + 15 * i, true).text, 256, "%s", bounds[i].word);
   }
   return n;

@@ -415,6 +415,19 @@ TEST_F(MorePlotter, ShowModeReadsOffTheCursorAndTheBounds) {
   EXPECT_TRUE(bounds[7].mini);
 }
 
+TEST_F(MorePlotter, AnInfiniteWindowReadsNanTheSameOnEveryProcessor) {
+  drawmode = 1;
+  vonx = -HUGE_VAL, bisx = HUGE_VAL, vony = -std::numeric_limits<double>::quiet_NaN(), bisy = 6;
+  xx = 0, yy = 0;
+  legendtext lines[16];
+  legendtexts(lines);
+  EXPECT_STREQ(lines[4].text, "X: nan");
+  EXPECT_STREQ(lines[5].text, "Y: nan");
+  legendtext bounds[8];
+  boundtexts(bounds);
+  EXPECT_STREQ(bounds[4].text, "y :nan");
+}
+
 TEST_F(MorePlotter, HugeBoundsAreCutToTheTextBuffer) {
   vonx = -1e300, bisx = 1e300, vony = -1e308, bisy = 1e308;
   prozent = 1e300;

@@ -1,0 +1,446 @@
+#include "formula/program.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "formula/rechne.h"
+#include "formula/toint.h"
+#include "formula/token.h"
+
+// Which operations `rechne` performs, on which slots and in which order, depends only on
+// the token codes, never on the values. So the reduction is run once on a symbolic copy
+// whose slots hold value numbers instead of values; every operation it meets becomes one
+// instruction of a straight-line program (or is folded when both operands are
+// constants). The program then runs one instruction at a time over all 240 columns.
+//
+// The symbolic reduction below is `rechne` and `rechne2` line for line, with each value
+// replaced by its number; any change to the evaluator's steps must be made here too (the
+// differential test and the fuzz target compare the two bit for bit, the private copy
+// included).
+
+int programmlief = 0;
+
+static constexpr double PI = 3.141592653589793;         // as the evaluator's "pi"
+static constexpr double E13 = 2.718281828459;           // as the evaluator's "e"
+static constexpr double PI_HALBE = 1.5707963267948966;  // as the evaluator's arc cotangent
+static constexpr double KEIN = std::numeric_limits<double>::quiet_NaN();  // a missing operand
+
+// Instruction codes: the six operators by their token code (3..8), the functions by
+// theirs (128..143), and the negation of a negative right operand or a leading "-".
+static constexpr unsigned short O_NEG = 9;
+
+// ---- The operations, exactly as the evaluator computes them ----
+
+static inline double verknuepfe(unsigned short op, double a, double b) {
+  switch (op) {
+    case T_HOCH: return std::pow(a, b);
+    case T_DURCH: return a / b;
+    case T_MAL: return a * b;
+    case T_MOD: return modulo(tofloat(a), tofloat(b));
+    case T_MINUS: return a - b;
+    default: return a + b;
+  }
+}
+
+static inline double vorzeichen(double v) {
+  if (v < 0) return -1.0;
+  if (v > 0) return 1.0;
+  return v == 0 ? 0.0 : v;
+}
+
+static inline double funktion(unsigned short fn, double v) {
+  switch (fn) {
+    case T_SIN: return std::sin(v);
+    case T_COS: return std::cos(v);
+    case T_TAN: return std::tan(v);
+    case T_SQR: return std::sqrt(v);
+    case T_ABS: return v < 0 ? -v : v;
+    case T_LN: return std::log(v);
+    case T_LOG: return std::log(v) / std::log(10.0);
+    case T_INT: return toint(v);
+    case T_RND: return rnd(v);
+    case T_SGN: return vorzeichen(v);
+    case T_FAK: return nausrufezeichen(tofloat(v));
+    case T_COT: return 1 / std::tan(v);
+    case T_ASI: return std::asin(v);
+    case T_ACO: return std::acos(v);
+    case T_ATA: return std::atan(v);
+    case T_ACT: return PI_HALBE - std::atan(v);
+    default: return v;
+  }
+}
+
+static double rechneop(unsigned short op, double a, double b) {
+  if (op == O_NEG) return -a;
+  if (op >= T_SIN) return funktion(op, a);
+  return verknuepfe(op, a, b);
+}
+
+// ---- Values and instructions ----
+
+// Every value has a number: 0 is x, 1 the missing operand (NaN); constants carry their
+// value; every other value is the result of exactly one instruction. A reduction of
+// 1024 tokens makes at most 1024 slot values, 1024 substitutions and about 2.5 times
+// 1024 operations, so the table never fills for any token sequence; the check stays.
+static constexpr int MAXWERTE = 8192;
+static constexpr int XWERT = 0;
+static constexpr int KEINWERT = 1;
+
+static bool istkonst[MAXWERTE];
+static double konstwert[MAXWERTE];
+static int nwerte;
+static bool ueberlauf;  // the tables are full: the program cannot run
+
+// Which NaN a sum or a product of two NaNs gives is not fixed: the processor returns one
+// of the two operands, and which one is the compiler's choice of register order, for the
+// evaluator as for this file. So wherever "+" or "*" meets two NaNs of different bits
+// (sign or payload), the program does not decide: the column is left to `rechne`. (One
+// NaN always wins; "-" and "/" cannot swap their operands; pow, mod and the functions are
+// the same calls on both sides.)
+static bool zweinan(double a, double b) {
+  std::uint64_t ba, bb;
+  std::memcpy(&ba, &a, sizeof ba);
+  std::memcpy(&bb, &b, sizeof bb);
+  return a != a && b != b && ba != bb;
+}
+static bool unsicherkonst;  // a folded constant is such a sum or product: no column is sure
+
+struct befehl {
+  unsigned short op;
+  int ziel, a, b;  // value numbers; b is unused by one-operand instructions
+};
+static befehl befehle[MAXWERTE];
+static int nbefehle;
+
+static int konst(double k) {
+  if (nwerte == MAXWERTE) {
+    ueberlauf = true;
+    return KEINWERT;
+  }
+  istkonst[nwerte] = true;
+  konstwert[nwerte] = k;
+  return nwerte++;
+}
+
+// The value of op applied to values a and b: folded when every operand is a constant
+// (the same function on the same doubles, so exactly the bits a column would get),
+// otherwise a new instruction.
+static int emit(unsigned short op, int a, int b) {
+  bool einstellig = op == O_NEG || op >= T_SIN;
+  if (istkonst[a] && (einstellig || istkonst[b])) {
+    if ((op == T_PLUS || op == T_MAL) && zweinan(konstwert[a], konstwert[b])) unsicherkonst = true;
+    return konst(rechneop(op, konstwert[a], einstellig ? 0.0 : konstwert[b]));
+  }
+  if (nwerte == MAXWERTE) {
+    ueberlauf = true;
+    return KEINWERT;
+  }
+  istkonst[nwerte] = false;
+  befehle[nbefehle++] = {op, nwerte, a, einstellig ? a : b};
+  return nwerte++;
+}
+
+// ---- The reduction on the symbolic copy (mirrors rechne and rechne2) ----
+
+static unsigned short sf[1024];  // codes, as myformel
+static int sw[1024];             // value numbers, as myzahlen
+static int sn;                   // count, as myfanzahl
+
+static constexpr unsigned short passes[] = {T_HOCH, T_DURCH, T_MAL, T_MOD, T_MINUS, T_PLUS};
+
+static void entferne(int pos, int anzahl) {
+  int rest = sn - pos - anzahl;
+  std::memmove(sf + pos, sf + pos + anzahl, sizeof(sf[0]) * rest);
+  std::memmove(sw + pos, sw + pos + anzahl, sizeof(sw[0]) * rest);
+  sn -= anzahl;
+}
+
+static int operand(int q, int ende) { return q <= ende && sf[q] == T_ZAHL ? sw[q] : KEINWERT; }
+
+static void reduziere(int from, int to, int fn) {
+  if (from < 0) from = 0;
+  if (to > sn - 1) to = sn - 1;
+  if (from > to) return;
+
+  for (int p = from; p <= to; p++) {
+    int wert;
+    switch (sf[p]) {
+      case T_PI: wert = konst(PI); break;
+      case T_E: wert = konst(E13); break;
+      case T_X: wert = XWERT; break;
+      case T_ANS: wert = konst(ergebnis); break;
+      case T_M: wert = konst(static_cast<double>(M)); break;
+      default: continue;
+    }
+    sf[p] = T_ZAHL;
+    sw[p] = wert;
+  }
+
+  for (unsigned short op : passes) {
+    int p = from;
+    while (p <= to) {
+      if (sf[p] != op) {
+        p++;
+        continue;
+      }
+      if (op == T_MINUS && !(p > from && sf[p - 1] == T_ZAHL)) {
+        sf[p] = T_ZAHL;
+        sw[p] = emit(O_NEG, operand(p + 1, to), 0);
+        if (p + 1 <= to) {
+          entferne(p + 1, 1);
+          to--;
+        }
+        continue;
+      }
+      int weg;
+      int b;
+      if (op != T_MINUS && op != T_PLUS && p + 1 <= to && sf[p + 1] == T_MINUS) {
+        b = emit(O_NEG, operand(p + 2, to), 0);
+        weg = p + 2 <= to ? 3 : 2;
+      } else {
+        b = operand(p + 1, to);
+        weg = p + 1 <= to ? 2 : 1;
+      }
+      if (p > from) {
+        int a = operand(p - 1, to);
+        sf[p - 1] = T_ZAHL;
+        sw[p - 1] = emit(op, a, b);
+        entferne(p, weg);
+        to -= weg;
+      } else {
+        sf[p] = T_ZAHL;
+        sw[p] = emit(op, KEINWERT, b);
+        if (weg > 1) {
+          entferne(p + 1, weg - 1);
+          to -= weg - 1;
+        }
+      }
+    }
+  }
+
+  if (fn >= T_SIN && fn <= T_ACT) {
+    int v = operand(from, to);
+    sf[from] = T_ZAHL;
+    sw[from] = emit(static_cast<unsigned short>(fn), v, 0);
+  }
+}
+
+// Reduces the working formula symbolically; returns the number of the result value.
+static int uebersetze(int anzahl) {
+  nwerte = 0;
+  nbefehle = 0;
+  ueberlauf = false;
+  unsicherkonst = false;
+  istkonst[XWERT] = false;
+  konstwert[XWERT] = 0.0;
+  istkonst[KEINWERT] = true;
+  konstwert[KEINWERT] = KEIN;
+  nwerte = 2;
+
+  sn = anzahl;
+  for (int i = 0; i < anzahl; i++) {
+    sf[i] = formel[i];
+    sw[i] = konst(zahlen[i]);
+  }
+
+  if (sn == 1) reduziere(0, 0, 0);
+  while (sn > 1) {
+    int i = 0;
+    while (i < sn && sf[i] != T_ZU) i++;
+    if (i == sn) {
+      reduziere(0, sn - 1, 0);
+      break;
+    }
+    int j = i - 1;
+    while (j >= 0 && sf[j] != T_AUF) j--;
+    if (j < 0) break;
+
+    int vorher = sn;
+    reduziere(j + 1, i - 1, j > 0 ? sf[j - 1] : 0);
+    int zu = i - (vorher - sn);
+    bool mitfunktion = j > 0 && sf[j - 1] >= T_SIN && sf[j - 1] < T_ZAHL;
+    int start = mitfunktion ? j - 1 : j;
+    int wert = zu == j + 2 && sf[j + 1] == T_ZAHL ? sw[j + 1] : KEINWERT;
+    sf[start] = T_ZAHL;
+    sw[start] = wert;
+    entferne(start + 1, zu - start);
+  }
+
+  if (sn != 1 || sf[0] != T_ZAHL) {
+    sf[0] = T_ZAHL;
+    sw[0] = KEINWERT;
+  }
+  return sw[0];
+}
+
+// ---- Running the program over the columns ----
+
+// Column registers. A value holds a register from its instruction to its last use. Live
+// values each sit in their own slot of the copy, and in a formula the syntax check
+// accepts at most one slot in three holds a computed value, so 1024 / 3 registers always
+// suffice for checked formulas; a larger need falls back to `rechne`.
+static constexpr int REGISTER = 400;
+static double reg[REGISTER][SPALTEN];
+static double xwerte[SPALTEN];     // the column x values (value 0)
+static int regnr[MAXWERTE];        // register of each computed value
+static int letzte[MAXWERTE];       // index of the last instruction reading a value, or -1
+static double spur[MAXWERTE];      // each computed value at the last column
+static int frei[REGISTER];
+
+// Assigns registers to the values; false when more than REGISTER are live at once.
+static bool verteile(int ergebnis_nr) {
+  for (int k = 0; k < nbefehle; k++) letzte[befehle[k].ziel] = -1;
+  letzte[XWERT] = -1;
+  for (int k = 0; k < nbefehle; k++) {
+    letzte[befehle[k].a] = k;
+    letzte[befehle[k].b] = k;
+  }
+  letzte[ergebnis_nr] = nbefehle;
+
+  int nfrei = REGISTER;
+  for (int r = 0; r < REGISTER; r++) frei[r] = REGISTER - 1 - r;
+  for (int k = 0; k < nbefehle; k++) {
+    const befehl& b = befehle[k];
+    // The destination is taken before the operands are given back, so an instruction
+    // never writes the register it reads.
+    if (nfrei == 0) return false;
+    regnr[b.ziel] = frei[--nfrei];
+    if (!istkonst[b.a] && b.a != XWERT && letzte[b.a] == k) frei[nfrei++] = regnr[b.a];
+    if (b.b != b.a && !istkonst[b.b] && b.b != XWERT && letzte[b.b] == k)
+      frei[nfrei++] = regnr[b.b];
+    if (letzte[b.ziel] < 0) frei[nfrei++] = regnr[b.ziel];  // only the copy's leftovers read it
+  }
+  return true;
+}
+
+static const double* spalten(int w) { return w == XWERT ? xwerte : reg[regnr[w]]; }
+
+static bool unsicher[SPALTEN];  // columns left to `rechne` (see zweinan)
+static bool einigeunsicher;
+
+template <class F>
+static void zweistellig(F f, double* __restrict__ d, const double* __restrict__ a, double ka,
+                        const double* __restrict__ b, double kb) {
+  if (a && b) {
+    for (int c = 0; c < SPALTEN; c++) d[c] = f(a[c], b[c]);
+  } else if (a) {
+    for (int c = 0; c < SPALTEN; c++) d[c] = f(a[c], kb);
+  } else {
+    for (int c = 0; c < SPALTEN; c++) d[c] = f(ka, b[c]);
+  }
+}
+
+// Marks the columns where "+" or "*" meets two NaNs of different bits. The common case,
+// no column with two NaNs, costs one compare loop.
+static void pruefenan(const double* a, double ka, const double* b, double kb) {
+  bool zwei = false;
+  if (a && b) {
+    for (int c = 0; c < SPALTEN; c++) zwei |= (a[c] != a[c]) & (b[c] != b[c]);
+  } else if (a) {
+    if (kb != kb)
+      for (int c = 0; c < SPALTEN; c++) zwei |= a[c] != a[c];
+  } else if (ka != ka) {
+    for (int c = 0; c < SPALTEN; c++) zwei |= b[c] != b[c];
+  }
+  if (!zwei) return;
+  for (int c = 0; c < SPALTEN; c++) {
+    if (zweinan(a ? a[c] : ka, b ? b[c] : kb)) {
+      unsicher[c] = true;
+      einigeunsicher = true;
+    }
+  }
+}
+
+template <class F>
+static void einstellig(F f, double* __restrict__ d, const double* __restrict__ a) {
+  for (int c = 0; c < SPALTEN; c++) d[c] = f(a[c]);
+}
+
+template <unsigned short OP>
+static void binaer(double* d, const double* a, double ka, const double* b, double kb) {
+  zweistellig([](double p, double q) { return verknuepfe(OP, p, q); }, d, a, ka, b, kb);
+  if (OP == T_PLUS || OP == T_MAL) pruefenan(a, ka, b, kb);
+}
+
+template <unsigned short FN>
+static void unaer(double* d, const double* a) {
+  einstellig([](double v) { return funktion(FN, v); }, d, a);
+}
+
+// One loop per instruction code, each with its operation inlined.
+static void (*const binaere[])(double*, const double*, double, const double*, double) = {
+    binaer<T_PLUS>, binaer<T_MINUS>, binaer<T_MAL>, binaer<T_DURCH>, binaer<T_HOCH>, binaer<T_MOD>};
+static void (*const unaere[])(double*, const double*) = {
+    unaer<T_SIN>, unaer<T_COS>, unaer<T_TAN>, unaer<T_SQR>, unaer<T_ABS>, unaer<T_LN>,
+    unaer<T_LOG>, unaer<T_INT>, unaer<T_RND>, unaer<T_SGN>, unaer<T_FAK>, unaer<T_COT>,
+    unaer<T_ASI>, unaer<T_ACO>, unaer<T_ATA>, unaer<T_ACT>};
+
+static void fuehreaus(const befehl& bf) {
+  double* d = reg[regnr[bf.ziel]];
+  const double* a = istkonst[bf.a] ? nullptr : spalten(bf.a);
+  if (bf.op == O_NEG) {
+    einstellig([](double v) { return -v; }, d, a);
+  } else if (bf.op >= T_SIN) {
+    unaere[bf.op - T_SIN](d, a);
+  } else {
+    const double* b = istkonst[bf.b] ? nullptr : spalten(bf.b);
+    binaere[bf.op - T_PLUS](d, a, konstwert[bf.a], b, konstwert[bf.b]);
+  }
+  spur[bf.ziel] = d[SPALTEN - 1];
+}
+
+static double amende(int w) {
+  if (istkonst[w]) return konstwert[w];
+  return w == XWERT ? xwerte[SPALTEN - 1] : spur[w];
+}
+
+void rechnespalten(const double xs[SPALTEN], double werte[SPALTEN]) {
+  int anzahl = fanzahl > FORMEL_MAX ? FORMEL_MAX : fanzahl;
+  std::memcpy(xwerte, xs, sizeof xwerte);
+  int erg = anzahl > 0 ? uebersetze(anzahl) : 0;
+  if (anzahl == 0) {
+    programmlief = 0;
+  } else if (unsicherkonst) {
+    programmlief = -2;
+  } else {
+    programmlief = !ueberlauf && verteile(erg) ? 1 : -1;
+  }
+  if (programmlief != 1) {
+    // The plain way: an empty formula returns the copy's slot 0 every time, which costs
+    // nothing to evaluate; the other cases do not occur in the plotters' formulas.
+    for (int c = 0; c < SPALTEN; c++) {
+      x = xwerte[c];
+      werte[c] = rechne();
+    }
+    return;
+  }
+
+  std::memset(unsicher, 0, sizeof unsicher);
+  einigeunsicher = false;
+  for (int k = 0; k < nbefehle; k++) fuehreaus(befehle[k]);
+  if (istkonst[erg]) {
+    for (int c = 0; c < SPALTEN; c++) werte[c] = konstwert[erg];
+  } else {
+    std::memcpy(werte, spalten(erg), sizeof(double) * SPALTEN);
+  }
+
+  if (einigeunsicher) {
+    for (int c = 0; c < SPALTEN; c++) {
+      if (!unsicher[c]) continue;
+      x = xwerte[c];
+      werte[c] = rechne();
+    }
+    if (unsicher[SPALTEN - 1]) return;  // rechne ran last for the last column: its state stands
+  }
+
+  // What the last column's `rechne` leaves behind: x, and the private copy with every
+  // slot it wrote, leftovers of the shifting included.
+  x = xwerte[SPALTEN - 1];
+  myfanzahl = static_cast<unsigned short>(sn);
+  for (int i = 0; i < anzahl; i++) {
+    myformel[i] = sf[i];
+    myzahlen[i] = amende(sw[i]);
+  }
+}

@@ -320,6 +320,7 @@ static const double* spalten(int w) { return w == XWERT ? xwerte : reg[regnr[w]]
 static bool unsicher[SPALTEN];  // columns left to `rechne` (see zweinan)
 static bool einigeunsicher;
 
+// One operator over all columns.
 template <class F>
 static void zweistellig(F f, double* __restrict__ d, const double* __restrict__ a, double ka,
                         const double* __restrict__ b, double kb) {
@@ -332,19 +333,25 @@ static void zweistellig(F f, double* __restrict__ d, const double* __restrict__ 
   }
 }
 
-// Marks the columns where "+" or "*" meets two NaNs of different bits. The common case,
-// no column with two NaNs, costs one compare loop.
-static void pruefenan(const double* a, double ka, const double* b, double kb) {
-  bool zwei = false;
-  if (a && b) {
-    for (int c = 0; c < SPALTEN; c++) zwei |= (a[c] != a[c]) & (b[c] != b[c]);
-  } else if (a) {
-    if (kb != kb)
-      for (int c = 0; c < SPALTEN; c++) zwei |= a[c] != a[c];
-  } else if (ka != ka) {
-    for (int c = 0; c < SPALTEN; c++) zwei |= b[c] != b[c];
+// Whether any of the columns is NaN: after "+" or "*" the only way two NaN operands can
+// show. Written with vector types because a compiler keeps a loop of plain compares
+// scalar (a compare may raise the invalid flag); two doubles at a time, also where the
+// target has no vector unit.
+typedef double zwei __attribute__((vector_size(16)));
+typedef long long zweimaske __attribute__((vector_size(16)));
+static_assert(SPALTEN % 2 == 0, "columns go in pairs");
+static bool hatnan(const double* d) {
+  zweimaske n = {0, 0};
+  for (int c = 0; c < SPALTEN; c += 2) {
+    zwei r;
+    std::memcpy(&r, d + c, sizeof r);
+    n |= r != r;
   }
-  if (!zwei) return;
+  return (n[0] | n[1]) != 0;
+}
+
+// Marks the columns where "+" or "*" met two NaNs of different bits.
+static void pruefenan(const double* a, double ka, const double* b, double kb) {
   for (int c = 0; c < SPALTEN; c++) {
     if (zweinan(a ? a[c] : ka, b ? b[c] : kb)) {
       unsicher[c] = true;
@@ -361,7 +368,7 @@ static void einstellig(F f, double* __restrict__ d, const double* __restrict__ a
 template <unsigned short OP>
 static void binaer(double* d, const double* a, double ka, const double* b, double kb) {
   zweistellig([](double p, double q) { return verknuepfe(OP, p, q); }, d, a, ka, b, kb);
-  if (OP == T_PLUS || OP == T_MAL) pruefenan(a, ka, b, kb);
+  if ((OP == T_PLUS || OP == T_MAL) && hatnan(d)) pruefenan(a, ka, b, kb);
 }
 
 template <unsigned short FN>

@@ -284,6 +284,7 @@ static int uebersetze(int anzahl) {
 static constexpr int REGISTER = 400;
 static double reg[REGISTER][SPALTEN];
 static double xwerte[SPALTEN];     // the column x values (value 0)
+static bool xhatnan;               // some column's x is NaN
 static int regnr[MAXWERTE];        // register of each computed value
 static int letzte[MAXWERTE];       // index of the last instruction reading a value, or -1
 static double spur[MAXWERTE];      // each computed value at the last column
@@ -368,7 +369,10 @@ static void einstellig(F f, double* __restrict__ d, const double* __restrict__ a
 template <unsigned short OP>
 static void binaer(double* d, const double* a, double ka, const double* b, double kb) {
   zweistellig([](double p, double q) { return verknuepfe(OP, p, q); }, d, a, ka, b, kb);
-  if ((OP == T_PLUS || OP == T_MAL) && hatnan(d)) pruefenan(a, ka, b, kb);
+  if (OP != T_PLUS && OP != T_MAL) return;
+  // An operand that is never NaN (a constant, or x in a window of numbers) settles it.
+  bool sicher = (!a && ka == ka) || (!b && kb == kb) || ((a == xwerte || b == xwerte) && !xhatnan);
+  if (!sicher && hatnan(d)) pruefenan(a, ka, b, kb);
 }
 
 template <unsigned short FN>
@@ -403,9 +407,26 @@ static double amende(int w) {
   return w == XWERT ? xwerte[SPALTEN - 1] : spur[w];
 }
 
-void rechnespalten(const double xs[SPALTEN], double werte[SPALTEN]) {
-  int anzahl = fanzahl > FORMEL_MAX ? FORMEL_MAX : fanzahl;
-  std::memcpy(xwerte, xs, sizeof xwerte);
+// The last program stays for the next call with the same formula, Ans and M (compared
+// bit for bit): a plotter that pans or zooms samples the same formula again.
+static int gemerkteanzahl = -1;
+static unsigned short gemerkteformel[FORMEL_MAX];
+static double gemerktezahlen[FORMEL_MAX];
+static double gemerktesergebnis;
+static float gemerktesm;
+static int gemerkteserg;
+
+static bool wiegemerkt(int anzahl) {
+  return anzahl == gemerkteanzahl && std::memcmp(&ergebnis, &gemerktesergebnis, sizeof ergebnis) == 0 &&
+         std::memcmp(&M, &gemerktesm, sizeof M) == 0 &&
+         std::memcmp(formel, gemerkteformel, sizeof(formel[0]) * anzahl) == 0 &&
+         std::memcmp(zahlen, gemerktezahlen, sizeof(zahlen[0]) * anzahl) == 0;
+}
+
+// Derives the program for the working formula (unless it is the one of the last call)
+// and sets programmlief; returns the number of the result value.
+static int bereite(int anzahl) {
+  if (wiegemerkt(anzahl)) return gemerkteserg;
   int erg = anzahl > 0 ? uebersetze(anzahl) : 0;
   if (anzahl == 0) {
     programmlief = 0;
@@ -414,6 +435,19 @@ void rechnespalten(const double xs[SPALTEN], double werte[SPALTEN]) {
   } else {
     programmlief = !ueberlauf && verteile(erg) ? 1 : -1;
   }
+  gemerkteanzahl = anzahl;
+  std::memcpy(gemerkteformel, formel, sizeof(formel[0]) * anzahl);
+  std::memcpy(gemerktezahlen, zahlen, sizeof(zahlen[0]) * anzahl);
+  gemerktesergebnis = ergebnis;
+  gemerktesm = M;
+  gemerkteserg = erg;
+  return erg;
+}
+
+void rechnespalten(const double xs[SPALTEN], double werte[SPALTEN]) {
+  int anzahl = fanzahl > FORMEL_MAX ? FORMEL_MAX : fanzahl;
+  std::memcpy(xwerte, xs, sizeof xwerte);
+  int erg = bereite(anzahl);
   if (programmlief != 1) {
     // The plain way: an empty formula returns the copy's slot 0 every time, which costs
     // nothing to evaluate; the other cases do not occur in the plotters' formulas.
@@ -426,6 +460,7 @@ void rechnespalten(const double xs[SPALTEN], double werte[SPALTEN]) {
 
   std::memset(unsicher, 0, sizeof unsicher);
   einigeunsicher = false;
+  xhatnan = hatnan(xwerte);
   for (int k = 0; k < nbefehle; k++) fuehreaus(befehle[k]);
   if (istkonst[erg]) {
     for (int c = 0; c < SPALTEN; c++) werte[c] = konstwert[erg];

@@ -363,6 +363,36 @@ TEST_F(ProgramTest, LeavesTheStateRechneLeaves) {
   EXPECT_EQ(xs[120], 0.0);
 }
 
+TEST_F(ProgramTest, AProgramIsKeptOnlyForTheSameFormulaAnsAndM) {
+  // The same formula again reuses the program; any change of a code, a value (to the
+  // bit: -0 is not 0), Ans or M must give a new one.
+  double xs[SPALTEN];
+  spaltenx(FENSTER[0], xs);
+  tippe("x * 1 + Ans + M");
+  const struct {
+    const char* was;
+    void (*aendere)();
+  } schritte[] = {
+      {"same", [] {}},
+      {"value", [] { zahlen[2] = 2; }},
+      {"value -0", [] { zahlen[2] = -0.0; }},
+      {"value +0", [] { zahlen[2] = 0.0; }},
+      {"value 3", [] { zahlen[2] = 3; }},
+      {"code", [] { formel[1] = T_DURCH; }},
+      {"Ans", [] { ergebnis = 5; }},
+      {"Ans NaN", [] { ergebnis = NAN_; }},
+      {"Ans -NaN", [] { ergebnis = -NAN_; }},
+      {"M", [] { M = 0.25f; }},
+      {"shorter", [] { fanzahl = 3; }},
+      {"value behind the formula", [] { zahlen[5] = 99; }},
+  };
+  for (const auto& s : schritte) {
+    SCOPED_TRACE(s.was);
+    s.aendere();
+    EXPECT_EQ(unterschied(xs), "");
+  }
+}
+
 TEST_F(ProgramTest, AnEmptyFormulaFallsBackToRechne) {
   evaluates("1 + 2 * 3");
   tippe("");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "formula/program.h"
 #include "formula/rechne.h"
 #include "formula/toint.h"
 #include "gfx/surface.h"
@@ -82,10 +83,10 @@ int xaxisrow() {
 }
 
 void sampleformel(double cache[240]) {
-  for (int c = 0; c < 240; c++) {
-    x = columnx(c);
-    cache[c] = rowof(rechne());
-  }
+  // The compiled sampler: the same values as setting x and calling rechne per column.
+  for (int c = 0; c < 240; c++) cache[c] = columnx(c);
+  rechnespalten(cache, cache);
+  for (int c = 0; c < 240; c++) cache[c] = rowof(cache[c]);
 }
 
 // The column draws k = trunc(a), trunc(a) + 1, ... while k < b when a < b; k = trunc(a),

@@ -12,6 +12,7 @@
 
 #include "formula/program.h"
 #include "formula_helpers.h"
+#include "plot/plotwindow.h"
 
 namespace {
 
@@ -390,6 +391,29 @@ TEST_F(ProgramTest, AProgramIsKeptOnlyForTheSameFormulaAnsAndM) {
     SCOPED_TRACE(s.was);
     s.aendere();
     EXPECT_EQ(unterschied(xs), "");
+  }
+}
+
+TEST_F(ProgramTest, ThePlottersSampleTheSameRowsAsThePlainLoop) {
+  const struct {
+    double vonx, bisx, vony, bisy;
+  } fenster[] = {{-6, 6, -6, 6}, {-0.75, 2.5, -1, 30}, {-1e308, 1e308, -3, 3}, {5, 5, 0, 1e-300}};
+  for (const auto& f : fenster) {
+    for (const char* text : {"sin ( x ) * x ^ 2 + 3", "1 / x", "sqr ( x ) + 0 / 0", "x mod 2 - int ( x )", ""}) {
+      SCOPED_TRACE(std::string(text) + " in " + hexbits(f.vonx) + " .. " + hexbits(f.bisx));
+      vonx = f.vonx, bisx = f.bisx, vony = f.vony, bisy = f.bisy;
+      tippe(text);
+      double zeilen[SPALTEN];
+      for (int c = 0; c < SPALTEN; c++) {
+        x = columnx(c);
+        zeilen[c] = rowof(rechne());
+      }
+      double xvorher = x;
+      sampleformel(positionen);
+      EXPECT_EQ(programmlief, *text ? 1 : 0);  // the compiled program, unless empty
+      for (int c = 0; c < SPALTEN; c++) ASSERT_EQ(bits(positionen[c]), bits(zeilen[c])) << "column " << c;
+      EXPECT_EQ(bits(x), bits(xvorher));
+    }
   }
 }
 

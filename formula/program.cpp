@@ -462,10 +462,13 @@ void rechnespalten(const double xs[SPALTEN], double werte[SPALTEN]) {
   einigeunsicher = false;
   xhatnan = hatnan(xwerte);
   for (int k = 0; k < nbefehle; k++) fuehreaus(befehle[k]);
+  // As rechne, every result without a value is the one quiet NaN.
   if (istkonst[erg]) {
-    for (int c = 0; c < SPALTEN; c++) werte[c] = konstwert[erg];
+    double k = konstwert[erg] != konstwert[erg] ? KEIN : konstwert[erg];
+    for (int c = 0; c < SPALTEN; c++) werte[c] = k;
   } else {
-    std::memcpy(werte, spalten(erg), sizeof(double) * SPALTEN);
+    const double* e = spalten(erg);
+    for (int c = 0; c < SPALTEN; c++) werte[c] = e[c] != e[c] ? KEIN : e[c];
   }
 
   if (einigeunsicher) {
@@ -485,4 +488,5 @@ void rechnespalten(const double xs[SPALTEN], double werte[SPALTEN]) {
     myformel[i] = sf[i];
     myzahlen[i] = amende(sw[i]);
   }
+  myzahlen[0] = werte[SPALTEN - 1];  // the result, its NaN made the one quiet NaN
 }

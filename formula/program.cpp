@@ -98,14 +98,17 @@ static bool ueberlauf;  // the tables are full: the program cannot run
 // evaluator as for this file. So wherever "+" or "*" meets two NaNs of different bits
 // (sign or payload), the program does not decide: the column is left to `rechne`. (One
 // NaN always wins; "-" and "/" cannot swap their operands; pow, mod and the functions are
-// the same calls on both sides.)
+// the same calls on both sides.) The bits of a NaN never change a value that is not NaN
+// (comparisons, int conversions, pow(1, NaN) do not look at them), and rechne makes every
+// NaN result the one quiet NaN; so they show only in the leftovers of the copy, which
+// are those of the last column.
 static bool zweinan(double a, double b) {
   std::uint64_t ba, bb;
   std::memcpy(&ba, &a, sizeof ba);
   std::memcpy(&bb, &b, sizeof bb);
   return a != a && b != b && ba != bb;
 }
-static bool unsicherkonst;  // a folded constant is such a sum or product: no column is sure
+static bool unsicherkonst;  // a folded constant is such a sum or product: the last column is left to rechne
 
 struct befehl {
   unsigned short op;
@@ -430,8 +433,6 @@ static int bereite(int anzahl) {
   int erg = anzahl > 0 ? uebersetze(anzahl) : 0;
   if (anzahl == 0) {
     programmlief = 0;
-  } else if (unsicherkonst) {
-    programmlief = -2;
   } else {
     programmlief = !ueberlauf && verteile(erg) ? 1 : -1;
   }
@@ -459,7 +460,8 @@ void rechnespalten(const double xs[SPALTEN], double werte[SPALTEN]) {
   }
 
   std::memset(unsicher, 0, sizeof unsicher);
-  einigeunsicher = false;
+  einigeunsicher = unsicherkonst;
+  unsicher[SPALTEN - 1] = unsicherkonst;
   xhatnan = hatnan(xwerte);
   for (int k = 0; k < nbefehle; k++) fuehreaus(befehle[k]);
   // As rechne, every result without a value is the one quiet NaN.

@@ -12,8 +12,6 @@ constexpr int SPALTEN = 240;  // plot columns sampled per formula
 void rechnespalten(const double xs[SPALTEN], double werte[SPALTEN]);
 
 // How the last rechnespalten went: 1 it ran the compiled program; otherwise it called
-// `rechne` for every column, because the formula was empty (0), the program did not fit
-// its fixed tables (-1; only token sequences the syntax check refuses come near), or a
-// constant part of the formula adds or multiplies two NaNs of different sign or payload
-// (-2; the whole formula is then NaN wherever that part counts).
+// `rechne` for every column, because the formula was empty (0) or the program did not fit
+// its fixed tables (-1; only token sequences the syntax check refuses come near).
 extern int programmlief;

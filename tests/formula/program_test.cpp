@@ -144,10 +144,7 @@ TEST_F(ProgramTest, EveryExampleOfTheEvaluatorsTests) {
       tippe(text);
       bool schnell = false;
       EXPECT_EQ(unterschied(xs, &schnell), "");
-      tippe(text);
-      if (fanzahl > 0 && checkformel() == 0) {
-        EXPECT_TRUE(schnell);
-      }
+      EXPECT_EQ(schnell, fanzahl > 0);
     }
   }
   // The examples are read from the evaluator's test sources; finding none would test nothing.
@@ -289,7 +286,7 @@ class erzeuger {
 
 TEST_F(ProgramTest, ThousandsOfGeneratedFormulas) {
   erzeuger gen(20261216);
-  int gepruefte = 0, schnelle = 0;
+  int gepruefte = 0;
   for (int n = 0; n < 3000; n++) {
     // Mostly short and middling formulas, every tenth a long one up to the capacity.
     int budget = n % 10 == 9 ? 200 + gen.wahl(825) : 3 + gen.wahl(60);
@@ -304,11 +301,8 @@ TEST_F(ProgramTest, ThousandsOfGeneratedFormulas) {
     spaltenx(f, xs);
     bool schnell = false;
     std::string u = unterschied(xs, &schnell);
-    // A constant part that adds two different NaNs (a NaN Ans and a sqr ( - 1 ), say) is
-    // the one case a checked formula is left to rechne.
-    bool erlaubt = programmlief == 1 || programmlief == -2;
-    schnelle += schnell;
-    if (!u.empty() || !erlaubt) {
+    // Every checked formula runs compiled.
+    if (!u.empty() || !schnell) {
       std::string text;
       for (int i = 0; i < fanzahl && i < 60; i++) text += std::to_string(formel[i]) + " ";
       ADD_FAILURE() << "formula " << n << " (" << fanzahl << " tokens: " << text << "...): "
@@ -316,7 +310,6 @@ TEST_F(ProgramTest, ThousandsOfGeneratedFormulas) {
     }
   }
   EXPECT_GT(gepruefte, 2000);  // the generator must mostly produce checked formulas
-  EXPECT_GT(schnelle, gepruefte * 9 / 10);
 }
 
 TEST_F(ProgramTest, DeepNestingAndLongChains) {

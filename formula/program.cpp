@@ -146,30 +146,53 @@ static int emit(unsigned short op, int a, int b) {
 }
 
 // ---- The reduction on the symbolic copy (mirrors rechne and rechne2) ----
+//
+// The copy is a doubly linked list of its slots, so removing slots costs nothing and the
+// whole reduction is linear in the formula's length (rechne shifts the rest of the copy
+// on every removal, which is quadratic). Positions become nodes: "p > from" is "p is not
+// the range's first node", "q <= to" is "q is not the node behind the range".
+//
+// What rechne leaves behind its count: removing k slots at count n leaves slots n-k ..
+// n-1 as they were, that is the last k slots of the copy just before the removal, and the
+// count never grows again within a call. So each removal notes the copy's last k slots
+// for those positions (`rest`), and the final copy is the list followed by `rest`.
 
-static unsigned short sf[1024];  // codes, as myformel
-static int sw[1024];             // value numbers, as myzahlen
-static int sn;                   // count, as myfanzahl
+static constexpr int ANF = 1024;  // the node before the first slot
+static constexpr int END = 1025;  // the node behind the last slot
+static unsigned short lf[1026];   // codes of the nodes
+static int lw[1026];              // value numbers of the nodes
+static int vor[1026], nach[1026];
+static int sn;                    // count, as myfanzahl
+static unsigned short restf[1024];  // slots at and above the count: what rechne left there
+static int restw[1024];
+static unsigned short sf[1024];   // the final copy: codes, as myformel
+static int sw[1024];              // and value numbers, as myzahlen
 
 static constexpr unsigned short passes[] = {T_HOCH, T_DURCH, T_MAL, T_MOD, T_MINUS, T_PLUS};
 
-static void entferne(int pos, int anzahl) {
-  int rest = sn - pos - anzahl;
-  std::memmove(sf + pos, sf + pos + anzahl, sizeof(sf[0]) * rest);
-  std::memmove(sw + pos, sw + pos + anzahl, sizeof(sw[0]) * rest);
-  sn -= anzahl;
+// Removes k nodes from `erster` on, as rechne's removal of k slots.
+static void entferne(int erster, int k) {
+  int t = vor[END];
+  for (int d = 1; d <= k; d++, t = vor[t]) {
+    restf[sn - d] = lf[t];
+    restw[sn - d] = lw[t];
+  }
+  int letzter = erster;
+  for (int d = 1; d < k; d++) letzter = nach[letzter];
+  nach[vor[erster]] = nach[letzter];
+  vor[nach[letzter]] = vor[erster];
+  sn -= k;
 }
 
-static int operand(int q, int ende) { return q <= ende && sf[q] == T_ZAHL ? sw[q] : KEINWERT; }
+static int operand(int q, int ende) { return q != ende && lf[q] == T_ZAHL ? lw[q] : KEINWERT; }
 
-static void reduziere(int from, int to, int fn) {
-  if (from < 0) from = 0;
-  if (to > sn - 1) to = sn - 1;
-  if (from > to) return;
+// The range is the nodes from `from` up to, not including, `ende`.
+static void reduziere(int from, int ende, int fn) {
+  if (from == ende) return;
 
-  for (int p = from; p <= to; p++) {
+  for (int p = from; p != ende; p = nach[p]) {
     int wert;
-    switch (sf[p]) {
+    switch (lf[p]) {
       case T_PI: wert = konst(PI); break;
       case T_E: wert = konst(E13); break;
       case T_X: wert = XWERT; break;
@@ -177,60 +200,57 @@ static void reduziere(int from, int to, int fn) {
       case T_M: wert = konst(static_cast<double>(M)); break;
       default: continue;
     }
-    sf[p] = T_ZAHL;
-    sw[p] = wert;
+    lf[p] = T_ZAHL;
+    lw[p] = wert;
   }
 
   for (unsigned short op : passes) {
     int p = from;
-    while (p <= to) {
-      if (sf[p] != op) {
-        p++;
+    while (p != ende) {
+      if (lf[p] != op) {
+        p = nach[p];
         continue;
       }
-      if (op == T_MINUS && !(p > from && sf[p - 1] == T_ZAHL)) {
-        sf[p] = T_ZAHL;
-        sw[p] = emit(O_NEG, operand(p + 1, to), 0);
-        if (p + 1 <= to) {
-          entferne(p + 1, 1);
-          to--;
-        }
+      if (op == T_MINUS && !(p != from && lf[vor[p]] == T_ZAHL)) {
+        lf[p] = T_ZAHL;
+        lw[p] = emit(O_NEG, operand(nach[p], ende), 0);
+        if (nach[p] != ende) entferne(nach[p], 1);
         continue;
       }
       int weg;
       int b;
-      if (op != T_MINUS && op != T_PLUS && p + 1 <= to && sf[p + 1] == T_MINUS) {
-        b = emit(O_NEG, operand(p + 2, to), 0);
-        weg = p + 2 <= to ? 3 : 2;
+      int q = nach[p];
+      if (op != T_MINUS && op != T_PLUS && q != ende && lf[q] == T_MINUS) {
+        b = emit(O_NEG, operand(nach[q], ende), 0);
+        weg = nach[q] != ende ? 3 : 2;
       } else {
-        b = operand(p + 1, to);
-        weg = p + 1 <= to ? 2 : 1;
+        b = operand(q, ende);
+        weg = q != ende ? 2 : 1;
       }
-      if (p > from) {
-        int a = operand(p - 1, to);
-        sf[p - 1] = T_ZAHL;
-        sw[p - 1] = emit(op, a, b);
+      if (p != from) {
+        int links = vor[p];
+        int a = operand(links, ende);
+        lf[links] = T_ZAHL;
+        lw[links] = emit(op, a, b);
         entferne(p, weg);
-        to -= weg;
+        p = nach[links];
       } else {
-        sf[p] = T_ZAHL;
-        sw[p] = emit(op, KEINWERT, b);
-        if (weg > 1) {
-          entferne(p + 1, weg - 1);
-          to -= weg - 1;
-        }
+        lf[p] = T_ZAHL;
+        lw[p] = emit(op, KEINWERT, b);
+        if (weg > 1) entferne(nach[p], weg - 1);
       }
     }
   }
 
   if (fn >= T_SIN && fn <= T_ACT) {
-    int v = operand(from, to);
-    sf[from] = T_ZAHL;
-    sw[from] = emit(static_cast<unsigned short>(fn), v, 0);
+    int v = operand(from, ende);
+    lf[from] = T_ZAHL;
+    lw[from] = emit(static_cast<unsigned short>(fn), v, 0);
   }
 }
 
-// Reduces the working formula symbolically; returns the number of the result value.
+// Reduces the working formula symbolically into sf, sw and sn; returns the number of the
+// result value.
 static int uebersetze(int anzahl) {
   nwerte = 0;
   nbefehle = 0;
@@ -243,37 +263,59 @@ static int uebersetze(int anzahl) {
   nwerte = 2;
 
   sn = anzahl;
+  int letzter = ANF;
   for (int i = 0; i < anzahl; i++) {
-    sf[i] = formel[i];
-    sw[i] = konst(zahlen[i]);
+    lf[i] = formel[i];
+    lw[i] = konst(zahlen[i]);
+    vor[i] = letzter;
+    nach[letzter] = i;
+    letzter = i;
   }
+  nach[letzter] = END;
+  vor[END] = letzter;
 
-  if (sn == 1) reduziere(0, 0, 0);
+  if (sn == 1) reduziere(nach[ANF], END, 0);
+  // No ")" stands before `suche`: everything in front of it is as the last scan found it.
+  int suche = nach[ANF];
   while (sn > 1) {
-    int i = 0;
-    while (i < sn && sf[i] != T_ZU) i++;
-    if (i == sn) {
-      reduziere(0, sn - 1, 0);
+    int i = suche;
+    while (i != END && lf[i] != T_ZU) i = nach[i];
+    if (i == END) {
+      reduziere(nach[ANF], END, 0);
       break;
     }
-    int j = i - 1;
-    while (j >= 0 && sf[j] != T_AUF) j--;
-    if (j < 0) break;
+    int j = vor[i];
+    while (j != ANF && lf[j] != T_AUF) j = vor[j];
+    if (j == ANF) break;
 
-    int vorher = sn;
-    reduziere(j + 1, i - 1, j > 0 ? sf[j - 1] : 0);
-    int zu = i - (vorher - sn);
-    bool mitfunktion = j > 0 && sf[j - 1] >= T_SIN && sf[j - 1] < T_ZAHL;
-    int start = mitfunktion ? j - 1 : j;
-    int wert = zu == j + 2 && sf[j + 1] == T_ZAHL ? sw[j + 1] : KEINWERT;
-    sf[start] = T_ZAHL;
-    sw[start] = wert;
-    entferne(start + 1, zu - start);
+    int vorj = vor[j];  // the slot before "(", or none
+    reduziere(nach[j], i, vorj != ANF ? lf[vorj] : 0);
+    bool mitfunktion = vorj != ANF && lf[vorj] >= T_SIN && lf[vorj] < T_ZAHL;
+    int start = mitfunktion ? vorj : j;
+    int innen = nach[j];
+    int wert = innen != i && nach[innen] == i && lf[innen] == T_ZAHL ? lw[innen] : KEINWERT;
+    lf[start] = T_ZAHL;
+    lw[start] = wert;
+    int k = 0;
+    for (int q = nach[start]; q != nach[i]; q = nach[q]) k++;
+    entferne(nach[start], k);
+    suche = start;
   }
 
-  if (sn != 1 || sf[0] != T_ZAHL) {
-    sf[0] = T_ZAHL;
-    sw[0] = KEINWERT;
+  int kopf = nach[ANF];
+  if (sn != 1 || lf[kopf] != T_ZAHL) {
+    lf[kopf] = T_ZAHL;
+    lw[kopf] = KEINWERT;
+  }
+
+  int s = 0;
+  for (int q = kopf; q != END; q = nach[q], s++) {
+    sf[s] = lf[q];
+    sw[s] = lw[q];
+  }
+  for (; s < anzahl; s++) {
+    sf[s] = restf[s];
+    sw[s] = restw[s];
   }
   return sw[0];
 }

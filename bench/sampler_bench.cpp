@@ -75,13 +75,18 @@ void procolumn(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_Sampler(benchmark::State& state) {
+// Re-sampling the same formula (a plotter panning or zooming) finds its program kept;
+// the cold variant derives it every time, as for every formula of a bank re-plot. It
+// changes Ans, which none of the five formulas reads, to make the formula new.
+template <bool KALT>
+void sampler(benchmark::State& state) {
   const beispiel& b = BEISPIELE[state.range(0)];
   state.SetLabel(b.name);
   lade(b.formel);
   double xs[SPALTEN], cache[SPALTEN];
   spaltenx(xs);
   for (auto _ : state) {
+    if (KALT) ergebnis = ergebnis + 1;
     rechnespalten(xs, cache);
     for (int c = 0; c < SPALTEN; c++) cache[c] = zeile(cache[c]);
     benchmark::DoNotOptimize(cache);
@@ -89,6 +94,8 @@ void BM_Sampler(benchmark::State& state) {
   if (programmlief != 1) state.SkipWithError("the sampler fell back to rechne");
   procolumn(state);
 }
+void BM_Sampler(benchmark::State& state) { sampler<false>(state); }
+void BM_SamplerCold(benchmark::State& state) { sampler<true>(state); }
 
 void BM_Rechne(benchmark::State& state) {
   const beispiel& b = BEISPIELE[state.range(0)];
@@ -204,6 +211,7 @@ void BM_BankRechne(benchmark::State& state) { bank<false>(state); }
 }  // namespace
 
 BENCHMARK(BM_Sampler)->DenseRange(0, 4);
+BENCHMARK(BM_SamplerCold)->DenseRange(0, 4);
 BENCHMARK(BM_Cxx)->DenseRange(0, 4);
 BENCHMARK(BM_MuparserOptimized)->DenseRange(0, 4);
 BENCHMARK(BM_MuparserPlain)->DenseRange(0, 4);

@@ -15,12 +15,17 @@ shift
 cxx=${CXX:-clang++}
 cmake -S "$source" -B "$build" -DZUVIK_TESTS=OFF -DZUVIK_BENCH=OFF -DZUVIK_FUZZ=ON \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target fuzz_openformel fuzz_syntax fuzz_rechne
-for target in fuzz_openformel fuzz_syntax fuzz_rechne; do
+cmake --build "$build" -j2 --target fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program
+for target in fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program; do
   options="$*"
   if [ -z "$options" ]; then
     # The reader writes and reads a file each run, so it gets fewer runs.
-    if [ $target = fuzz_openformel ]; then options=-runs=4000; else options=-runs=20000; fi
+    # The sampler's target evaluates 240 columns twice per run.
+    case $target in
+      fuzz_openformel) options=-runs=4000 ;;
+      fuzz_program) options=-runs=5000 ;;
+      *) options=-runs=20000 ;;
+    esac
   fi
   echo "== $target $options"
   corpus="$build/tests/fuzz/corpus/$target"

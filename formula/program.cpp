@@ -15,10 +15,14 @@
 // instruction of a straight-line program (or is folded when both operands are
 // constants). The program then runs one instruction at a time over all 240 columns.
 //
-// The symbolic reduction below is `rechne` and `rechne2` line for line, with each value
-// replaced by its number; any change to the evaluator's steps must be made here too (the
-// differential test and the fuzz target compare the two bit for bit, the private copy
-// included).
+// The symbolic reduction below takes the steps of `rechne` and `rechne2` (rechne.cpp) one
+// for one, with each value replaced by its number; any change to the evaluator's steps
+// must be made here too. The differential test (tests/formula/program_test.cpp) and the
+// fuzz target compare the two bit for bit, the private copy included.
+//
+// What goes to `rechne` instead: an empty formula (its value is the copy's slot 0, no
+// work at all), a program too large for the fixed tables (never for a formula the syntax
+// check accepts), and single columns where "+" or "*" meets two different NaNs (below).
 
 int programmlief = 0;
 
@@ -108,7 +112,8 @@ static bool zweinan(double a, double b) {
   std::memcpy(&bb, &b, sizeof bb);
   return a != a && b != b && ba != bb;
 }
-static bool unsicherkonst;  // a folded constant is such a sum or product: the last column is left to rechne
+// A folded constant is such a sum or product: the last column is left to rechne.
+static bool unsicherkonst;
 
 struct befehl {
   unsigned short op;

@@ -97,20 +97,30 @@ static double konstwert[MAXWERTE];
 static int nwerte;
 static bool ueberlauf;  // the tables are full: the program cannot run
 
-// Which NaN a sum or a product of two NaNs gives is not fixed: the processor returns one
-// of the two operands, and which one is the compiler's choice of register order, for the
-// evaluator as for this file. So wherever "+" or "*" meets two NaNs of different bits
-// (sign or payload), the program does not decide: the column is left to `rechne`. (One
-// NaN always wins; "-" and "/" cannot swap their operands; pow, mod and the functions are
-// the same calls on both sides.) The bits of a NaN never change a value that is not NaN
-// (comparisons, int conversions, pow(1, NaN) do not look at them), and rechne makes every
-// NaN result the one quiet NaN; so they show only in the leftovers of the copy, which
-// are those of the last column.
-static bool zweinan(double a, double b) {
+// Which NaN a sum or a product gives is not always fixed. With two NaN operands the
+// processor returns one of them, and which one depends on the register order the
+// compiler chose, for the evaluator as for this file; a NaN made from two numbers (inf
+// + -inf, 0 * inf) or from a NaN and an infinity takes its sign from the first operand
+// on some targets (ARM's soft float). "+" and "*" are the operators a compiler may swap.
+// So wherever their result is NaN and not simply a NaN operand passed on beside a finite
+// number, the program does not decide: the column is left to `rechne`. ("-" and "/" cannot swap their operands; pow, mod and the
+// functions are the same calls on both sides.) The bits of a NaN never change a value
+// that is not NaN (comparisons, int conversions, pow(1, NaN) do not look at them), and
+// rechne makes every NaN result the one quiet NaN; so they show only in the leftovers of
+// the copy, which are those of the last column.
+static bool unbestimmt(double a, double b, double r) {
+  if (r == r) return false;
+  bool na = a != a, nb = b != b;
+  // One NaN operand beside a number is passed on. Beside an infinity it is not settled:
+  // ARM's soft float returns the infinity's bits with the quiet bit set when the
+  // infinity comes first (-inf + NaN is -NaN, NaN + -inf is NaN).
+  if (na && !nb) return !std::isfinite(b);
+  if (nb && !na) return !std::isfinite(a);
+  if (!na) return true;  // made from two numbers
   std::uint64_t ba, bb;
   std::memcpy(&ba, &a, sizeof ba);
   std::memcpy(&bb, &b, sizeof bb);
-  return a != a && b != b && ba != bb;
+  return ba != bb;
 }
 // A folded constant is such a sum or product: the last column is left to rechne.
 static bool unsicherkonst;
@@ -138,8 +148,9 @@ static int konst(double k) {
 static int emit(unsigned short op, int a, int b) {
   bool einstellig = op == O_NEG || op >= T_SIN;
   if (istkonst[a] && (einstellig || istkonst[b])) {
-    if ((op == T_PLUS || op == T_MAL) && zweinan(konstwert[a], konstwert[b])) unsicherkonst = true;
-    return konst(rechneop(op, konstwert[a], einstellig ? 0.0 : konstwert[b]));
+    double r = rechneop(op, konstwert[a], einstellig ? 0.0 : konstwert[b]);
+    if ((op == T_PLUS || op == T_MAL) && unbestimmt(konstwert[a], konstwert[b], r)) unsicherkonst = true;
+    return konst(r);
   }
   if (nwerte == MAXWERTE) {
     ueberlauf = true;
@@ -334,7 +345,8 @@ static int uebersetze(int anzahl) {
 static constexpr int REGISTER = 400;
 static double reg[REGISTER][SPALTEN];
 static double xwerte[SPALTEN];     // the column x values (value 0)
-static bool xhatnan;               // some column's x is NaN
+static bool xendlich;              // every column's x is a finite number
+static bool xohnenull;             // and none is zero
 static int regnr[MAXWERTE];        // register of each computed value
 static int letzte[MAXWERTE];       // index of the last instruction reading a value, or -1
 static double spur[MAXWERTE];      // each computed value at the last column
@@ -368,7 +380,7 @@ static bool verteile(int ergebnis_nr) {
 
 static const double* spalten(int w) { return w == XWERT ? xwerte : reg[regnr[w]]; }
 
-static bool unsicher[SPALTEN];  // columns left to `rechne` (see zweinan)
+static bool unsicher[SPALTEN];  // columns left to `rechne` (see unbestimmt)
 static bool einigeunsicher;
 
 // One operator over all columns.
@@ -401,10 +413,10 @@ static bool hatnan(const double* d) {
   return (n[0] | n[1]) != 0;
 }
 
-// Marks the columns where "+" or "*" met two NaNs of different bits.
-static void pruefenan(const double* a, double ka, const double* b, double kb) {
+// Marks the columns where the NaN of "+" or "*" is not settled.
+static void pruefenan(const double* d, const double* a, double ka, const double* b, double kb) {
   for (int c = 0; c < SPALTEN; c++) {
-    if (zweinan(a ? a[c] : ka, b ? b[c] : kb)) {
+    if (unbestimmt(a ? a[c] : ka, b ? b[c] : kb, d[c])) {
       unsicher[c] = true;
       einigeunsicher = true;
     }
@@ -420,9 +432,12 @@ template <unsigned short OP>
 static void binaer(double* d, const double* a, double ka, const double* b, double kb) {
   zweistellig([](double p, double q) { return verknuepfe(OP, p, q); }, d, a, ka, b, kb);
   if (OP != T_PLUS && OP != T_MAL) return;
-  // An operand that is never NaN (a constant, or x in a window of numbers) settles it.
-  bool sicher = (!a && ka == ka) || (!b && kb == kb) || ((a == xwerte || b == xwerte) && !xhatnan);
-  if (!sicher && hatnan(d)) pruefenan(a, ka, b, kb);
+  // An operand that is a finite number (and for "*" not zero) settles it: the result is
+  // NaN only when the other operand is, and then it is that NaN, passed on.
+  auto sicher = [](double k) { return std::isfinite(k) && (OP == T_PLUS || k != 0); };
+  bool xsicher = xendlich && (OP == T_PLUS || xohnenull);
+  bool fest = (!a && sicher(ka)) || (!b && sicher(kb)) || ((a == xwerte || b == xwerte) && xsicher);
+  if (!fest && hatnan(d)) pruefenan(d, a, ka, b, kb);
 }
 
 template <unsigned short FN>
@@ -509,7 +524,12 @@ void rechnespalten(const double xs[SPALTEN], double werte[SPALTEN]) {
   std::memset(unsicher, 0, sizeof unsicher);
   einigeunsicher = unsicherkonst;
   unsicher[SPALTEN - 1] = unsicherkonst;
-  xhatnan = hatnan(xwerte);
+  xendlich = true;
+  xohnenull = true;
+  for (int c = 0; c < SPALTEN; c++) {
+    xendlich = xendlich && std::isfinite(xwerte[c]);
+    xohnenull = xohnenull && xwerte[c] != 0;
+  }
   for (int k = 0; k < nbefehle; k++) fuehreaus(befehle[k]);
   // As rechne, every result without a value is the one quiet NaN.
   if (istkonst[erg]) {

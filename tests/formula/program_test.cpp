@@ -113,7 +113,7 @@ bool tippeformel(const std::string& text) {
 // Every text in double quotes of the evaluator's own tests that reads as a formula.
 std::vector<std::string> beispiele() {
   std::vector<std::string> alle;
-  const char* quelle = ZUVIK_SOURCE_DIR;  // the source tree, given by the build
+  const char* quelle = ZUVIK_TEST_SOURCE_DIR;  // the source tree, given by the build
   for (const char* datei : {"/tests/formula/rechne_test.cpp", "/tests/formula/syntax_test.cpp"}) {
     std::ifstream in(std::string(quelle) + datei);
     std::stringstream text;
@@ -148,7 +148,7 @@ TEST_F(ProgramTest, EveryExampleOfTheEvaluatorsTests) {
     }
   }
   // The examples are read from the evaluator's test sources; finding none would test nothing.
-  EXPECT_GT(formeln, 100) << "examples not found under " << ZUVIK_SOURCE_DIR;
+  EXPECT_GT(formeln, 100) << "examples not found under " << ZUVIK_TEST_SOURCE_DIR;
 }
 
 TEST_F(ProgramTest, InputsAndDamagedFormulas) {

@@ -132,6 +132,13 @@ struct befehl {
 static befehl befehle[MAXWERTE];
 static int nbefehle;
 
+// Instructions by operation and operands, to find one again: an open hash table whose
+// entries count only when they carry the current derivation's number.
+static constexpr int GLEICHE = 2 * MAXWERTE;
+static int gleiche[GLEICHE];
+static unsigned gleichealter[GLEICHE];
+static unsigned alter;
+
 static int konst(double k) {
   if (nwerte == MAXWERTE) {
     ueberlauf = true;
@@ -152,12 +159,23 @@ static int emit(unsigned short op, int a, int b) {
     if ((op == T_PLUS || op == T_MAL) && unbestimmt(konstwert[a], konstwert[b], r)) unsicherkonst = true;
     return konst(r);
   }
+  if (einstellig) b = a;
+  // The same operation on the same values again (x ^ 2 twice, say) is the value already
+  // computed: the same call on the same doubles gives the same bits.
+  unsigned h = (op * 40503u ^ static_cast<unsigned>(a) * 2654435761u ^ static_cast<unsigned>(b) * 97u) % GLEICHE;
+  for (;; h = (h + 1) % GLEICHE) {
+    if (gleichealter[h] != alter) break;
+    const befehl& f = befehle[gleiche[h]];
+    if (f.op == op && f.a == a && f.b == b) return f.ziel;
+  }
   if (nwerte == MAXWERTE) {
     ueberlauf = true;
     return KEINWERT;
   }
   istkonst[nwerte] = false;
-  befehle[nbefehle++] = {op, nwerte, a, einstellig ? a : b};
+  gleiche[h] = nbefehle;
+  gleichealter[h] = alter;
+  befehle[nbefehle++] = {op, nwerte, a, b};
   return nwerte++;
 }
 
@@ -272,6 +290,10 @@ static int uebersetze(int anzahl) {
   nbefehle = 0;
   ueberlauf = false;
   unsicherkonst = false;
+  if (++alter == 0) {  // after 2^32 derivations, so old entries never count again
+    std::memset(gleichealter, 0, sizeof gleichealter);
+    alter = 1;
+  }
   istkonst[XWERT] = false;
   konstwert[XWERT] = 0.0;
   istkonst[KEINWERT] = true;

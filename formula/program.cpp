@@ -365,8 +365,10 @@ static int uebersetze(int anzahl) {
 // accepts at most one slot in three holds a computed value, so 1024 / 3 registers always
 // suffice for checked formulas; a larger need falls back to `rechne`.
 static constexpr int REGISTER = 400;
-static double reg[REGISTER][SPALTEN];
-static double xwerte[SPALTEN];     // the column x values (value 0)
+// Every register starts on a cache line (240 doubles are 30 lines), so the loops over
+// them never split a load across two lines, wherever the linker puts the tables.
+alignas(64) static double reg[REGISTER][SPALTEN];
+alignas(64) static double xwerte[SPALTEN];  // the column x values (value 0)
 static bool xendlich;              // every column's x is a finite number
 static bool xohnenull;             // and none is zero
 static int regnr[MAXWERTE];        // register of each computed value

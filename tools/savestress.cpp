@@ -1,6 +1,6 @@
 // Drives saveformel hard, for the crash-safety tests of the save file.
 //
-//   savestress loop        saves bank A, bank B, bank A, ... until killed
+//   savestress loop        saves bank A, bank B, bank A, ... until killed; prints a line per save
 //   savestress write A|B   saves bank A (or B) once, prints "saved", exits 0
 //   savestress read        reads zuvik.dat and prints which bank it holds: "A", "B" or "other"
 //
@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
     for (unsigned long long n = 0;; n++) {
       build(n % 2 == 0 ? bankA : bankB);
       saveformel();
+      // One line per finished save, so the test can aim its kill at a later save.
+      std::printf("%llu\n", n);
+      std::fflush(stdout);
     }
   }
   if (std::strcmp(mode, "write") == 0 && argc > 2) {

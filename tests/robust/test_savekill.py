@@ -92,10 +92,17 @@ class KilledWhileSaving(unittest.TestCase):
             f.write(a)
         seen = {"A": 0, "B": 0}
         mid_save = 0
+        save_time = 0.05
         for n in range(KILLS):
-            proc = subprocess.Popen([SAVESTRESS, "loop"], cwd=self.folder)
-            time.sleep(rng.uniform(0.0, 0.08))
+            proc = subprocess.Popen([SAVESTRESS, "loop"], cwd=self.folder, stdout=subprocess.PIPE)
+            # Let it finish 0 to 3 saves, then kill it at a random moment of one save's time.
+            started = time.monotonic()
+            for finished in range(rng.randint(0, 3)):
+                proc.stdout.readline()
+                save_time = 0.8 * save_time + 0.2 * (time.monotonic() - started) / (finished + 1)
+            time.sleep(rng.uniform(0.0, save_time))
             proc.send_signal(signal.SIGKILL)
+            proc.stdout.close()
             proc.wait()
             self.assertEqual(proc.returncode, -signal.SIGKILL, "kill %d: the driver ended by itself" % n)
             if os.path.exists(path + ".tmp"):

@@ -52,7 +52,7 @@ void dropevents() {
 
 // Presses a button on the formula list for one frame. A quit event waits in the queue, so a
 // screen the button opens runs one frame and returns, as if the window had been closed.
-void press(int button) {
+void press(int button, bool show = true) {
   dropevents();
   SDL_Event quit = {};
   quit.type = SDL_QUIT;
@@ -61,7 +61,7 @@ void press(int button) {
   keys[button] = 1;
   thetime = 1;
   move();
-  draw();
+  if (show) draw();
   dropevents();
   std::memset(keys, 0, sizeof keys);
 }
@@ -105,15 +105,19 @@ TEST_F(DamagedSave, EveryDamagedFileGivesABankTheListShowsAndThatSavesAndReadsBa
     openformel();
     for (int i = 0; i < megaanzahl; i++) ASSERT_LE(allfanzahl[i], FORMEL_MAX) << "formula " << i;
 
-    // The list shows every formula: down to the last one and back up, a frame each time.
+    // The list shows every formula: down to the last one and back up, drawn once per page
+    // of twelve rows (drawing is slow), so that every row is drawn.
     draw();
-    for (int n = 0; n <= megaanzahl; n++) {
-      press(BTN_DOWN);
-      ASSERT_TRUE(listconsistent());
-    }
-    for (int n = 0; n <= megaanzahl; n++) {
-      press(BTN_UP);
-      ASSERT_TRUE(listconsistent());
+    for (int button : {BTN_DOWN, BTN_UP}) {
+      int shown = dazu;
+      for (int n = 0; n <= megaanzahl; n++) {
+        press(button, false);
+        ASSERT_TRUE(listconsistent());
+        if (dazu - shown >= 12 || shown - dazu >= 12 || n == megaanzahl) {
+          draw();
+          shown = dazu;
+        }
+      }
     }
     press(BTN_VOLUP);
     press(BTN_SELECT);

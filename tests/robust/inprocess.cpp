@@ -18,8 +18,13 @@
 namespace fs = std::filesystem;
 
 Workdir::Workdir() {
-  char pattern[] = "/tmp/zuvik-robust-XXXXXX";
-  dir_ = mkdtemp(pattern) ? pattern : "";
+  // In memory where there is a place for it: every save ends with an fsync, which a disk
+  // makes slow and which the tests here do not need to reach the disk.
+  char shm[] = "/dev/shm/zuvik-robust-XXXXXX";
+  char tmp[] = "/tmp/zuvik-robust-XXXXXX";
+  const char* made = access("/dev/shm", W_OK) == 0 ? mkdtemp(shm) : nullptr;
+  if (!made) made = mkdtemp(tmp);
+  dir_ = made ? made : "";
   const char* source = std::getenv("ZUVIK_SOURCE_DIR");
   fs::path src = source ? source : ".";
   std::error_code ignored;

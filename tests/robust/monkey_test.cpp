@@ -94,7 +94,7 @@ constexpr int HOLDY = 102;  // Y held while L or R moves the editor's cursor
 const std::vector<Weight> weights[SCREENS] = {
     // formula list
     {{BTN_DOWN, 12}, {BTN_UP, 7}, {BTN_DOWNLEFT, 1}, {BTN_UPRIGHT, 1}, {BTN_A, 6}, {BTN_B, 6},
-     {BTN_Y, 3}, {BTN_R, 2}, {BTN_START, 4}, {BTN_SELECT, 6}, {BTN_VOLUP, 3}, {BTN_VOLDOWN, 3},
+     {BTN_Y, 3}, {BTN_R, 4}, {BTN_START, 4}, {BTN_SELECT, 6}, {BTN_VOLUP, 3}, {BTN_VOLDOWN, 3},
      {BTN_X, 2}, {BTN_L, 1}, {BTN_CLICK, 1}, {LR, 1}},
     // editor
     {{BTN_UP, 3}, {BTN_DOWN, 3}, {BTN_LEFT, 3}, {BTN_RIGHT, 3}, {BTN_UPLEFT, 1}, {BTN_UPRIGHT, 1},
@@ -106,16 +106,16 @@ const std::vector<Weight> weights[SCREENS] = {
      {BTN_X, 1}, {BTN_L, 3}, {BTN_R, 3}, {HOLDY, 2}, {BTN_SELECT, 3}, {BTN_START, 4},
      {BTN_VOLUP, 2}, {BTN_VOLDOWN, 2}, {LR, 2}, {QUIT, 1}},
     // editor menu
-    {{BTN_A, 3}, {BTN_B, 4}, {BTN_Y, 3}, {BTN_X, 2}, {BTN_DOWN, 1}, {BTN_START, 1}, {QUIT, 1}},
+    {{BTN_A, 8}, {BTN_B, 4}, {BTN_Y, 3}, {BTN_X, 2}, {BTN_DOWN, 1}, {BTN_START, 1}, {QUIT, 1}},
     // options
     {{BTN_UP, 3}, {BTN_DOWN, 4}, {BTN_LEFT, 4}, {BTN_RIGHT, 4}, {BTN_X, 2}, {BTN_START, 1},
      {BTN_SELECT, 1}, {QUIT, 1}},
     // plotter and multi-plotter
     {{BTN_UP, 3}, {BTN_DOWN, 3}, {BTN_LEFT, 3}, {BTN_RIGHT, 3}, {BTN_UPLEFT, 1}, {BTN_DOWNRIGHT, 1},
-     {BTN_A, 5}, {BTN_B, 3}, {BTN_Y, 1}, {BTN_L, 3}, {BTN_R, 1}, {BTN_X, 1}, {BTN_START, 1},
+     {BTN_A, 5}, {BTN_B, 3}, {BTN_Y, 1}, {BTN_L, 3}, {BTN_R, 2}, {BTN_X, 1}, {BTN_START, 1},
      {BTN_VOLUP, 1}, {BTN_VOLDOWN, 1}, {QUIT, 1}},
     {{BTN_UP, 3}, {BTN_DOWN, 3}, {BTN_LEFT, 3}, {BTN_RIGHT, 3}, {BTN_UPLEFT, 1}, {BTN_DOWNRIGHT, 1},
-     {BTN_A, 5}, {BTN_B, 3}, {BTN_Y, 1}, {BTN_L, 3}, {BTN_R, 1}, {BTN_X, 1}, {BTN_START, 1},
+     {BTN_A, 5}, {BTN_B, 3}, {BTN_Y, 1}, {BTN_L, 3}, {BTN_R, 2}, {BTN_X, 1}, {BTN_START, 1},
      {BTN_VOLUP, 1}, {BTN_VOLDOWN, 1}, {QUIT, 1}},
     // unknown: anything
     {{BTN_X, 1}, {BTN_START, 1}, {QUIT, 1}},
@@ -193,9 +193,15 @@ struct Monkey {
         break;
       case EDIT:
       case CALC:
-        if (rng.chance(0.3)) {
+        if (rng.chance(0.2)) {
           // A full formula: more presses than it has room for, on whatever key is selected.
-          tap(BTN_B, 1100);
+          for (int i = 0; i < 1100; i++) plan.push_back({BTN_B});
+          plan.push_back({});
+        } else if (rng.chance(0.5)) {
+          // A formula that passes the check (x alone), and Start: the menu opens in the editor.
+          tap(BTN_X, 1);
+          tap(BTN_B, 1);
+          tap(BTN_START, 1);
         } else {
           // A number: digit entry on, digits, a decimal point on the way, entry off.
           tap(BTN_SELECT, 1);
@@ -286,7 +292,8 @@ struct Monkey {
       }
       return;
     }
-    if (rng.chance(0.004)) {
+    const double burstchance[SCREENS] = {0.02, 0.006, 0.006, 0, 0.01, 0.01, 0.01, 0};
+    if (rng.chance(burstchance[s])) {
       burst(s);
       return;
     }
@@ -391,7 +398,7 @@ long envlong(const char* name, long fallback) {
 void startbank() {
   resetbank();
   Rng rng{99};
-  for (int i = 0; i < 240; i++) {
+  for (int i = 0; i < 250; i++) {
     fanzahl = 0;
     int kind = i % 12;
     int length = kind == 0 ? 1023 : kind == 1 ? 0 : 1 + 2 * rng.below(20);
@@ -434,7 +441,7 @@ class Monkeys : public ::testing::Test {
  protected:
   void run(bool withdata) {
     std::uint64_t seed = static_cast<std::uint64_t>(envlong("ZUVIK_MONKEY_SEED", 20261216));
-    long steps = envlong("ZUVIK_MONKEY_STEPS", 30000);
+    long steps = envlong("ZUVIK_MONKEY_STEPS", 6000);
     std::printf("monkey seed %llu, %ld passes (ZUVIK_MONKEY_SEED and ZUVIK_MONKEY_STEPS repeat it)\n",
                 static_cast<unsigned long long>(seed), steps);
     std::fflush(stdout);

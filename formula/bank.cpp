@@ -1,7 +1,6 @@
 #include "formula/bank.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -171,20 +170,26 @@ struct Reader {
 
 }  // namespace
 
-// Pushes the new file's bytes to the storage before it replaces the old one, so that a
-// power loss right after the rename cannot leave an empty file behind.
-static bool syncfile(const char* path) {
-  int fd = open(path, O_RDONLY);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
-  return close(fd) == 0 && ok;
+// Writes the last buffered bytes and pushes them to the storage before the file replaces the
+// old one, so that a power loss right after the rename cannot leave an empty file behind.
+static bool finishfile(std::FILE* file) {
+  bool ok = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  return std::fclose(file) == 0 && ok;
 }
 
 void saveformel() {
   // The bank goes to a file beside the old one, which is replaced in one rename only when
   // everything was written; a full card or a failed write leaves the old file as it was.
-  SDL_RWops* rw = SDL_RWFromFile(savetemp, "wb");
-  if (!rw) return;
+  // The stream does not own the file: closing it cannot fail, whereas a stream whose close
+  // failed (a full card, found when the buffer is written) is never freed by sdl12-compat.
+  std::FILE* file = std::fopen(savetemp, "wb");
+  if (!file) return;
+  SDL_RWops* rw = SDL_RWFromFP(file, SDL_FALSE);
+  if (!rw) {
+    std::fclose(file);
+    std::remove(savetemp);
+    return;
+  }
   Writer w{rw};
   w.u8(megaanzahl);
   for (int i = 0; i < megaanzahl; i++) {
@@ -206,8 +211,8 @@ void saveformel() {
   w.u16(static_cast<unsigned>(sprache) & 0xFFFFu);
   w.f64(prozent);
   w.u16(static_cast<unsigned>(drawmode) & 0xFFFFu);
-  bool closed = SDL_RWclose(rw) == 0;
-  if (w.ok && closed && syncfile(savetemp) && std::rename(savetemp, savefile) == 0) return;
+  SDL_RWclose(rw);
+  if (finishfile(file) && w.ok && std::rename(savetemp, savefile) == 0) return;
   std::remove(savetemp);
 }
 

@@ -26,8 +26,8 @@ namespace {
 
 std::vector<std::pair<std::string, std::string>> corpus() {
   std::vector<std::pair<std::string, std::string>> files;
-  const char* dir = std::getenv("ZUVIK_DAMAGED_CORPUS");
-  if (!dir) return files;
+  const char* dir = ZUVIK_DAMAGED_CORPUS;
+  if (!std::filesystem::is_directory(dir)) return files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream bytes;

@@ -25,8 +25,7 @@ Workdir::Workdir() {
   const char* made = access("/dev/shm", W_OK) == 0 ? mkdtemp(shm) : nullptr;
   if (!made) made = mkdtemp(tmp);
   dir_ = made ? made : "";
-  const char* source = std::getenv("ZUVIK_SOURCE_DIR");
-  fs::path src = source ? source : ".";
+  fs::path src = ZUVIK_TEST_SOURCE_DIR;
   std::error_code ignored;
   fs::create_directory_symlink(src / "data", fs::path(dir_) / "data", ignored);
   fs::create_symlink(src / "ZUVIK.png", fs::path(dir_) / "ZUVIK.png", ignored);

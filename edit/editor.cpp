@@ -147,59 +147,44 @@ void numberkeys() {
   int d = 3 * row() + column() + 1;
   // The part is decided once per frame: A turning on the fraction, or X turning it off,
   // acts on the later buttons of this frame from the next frame on.
-  if (komma == 0) {
-    if (keys[BTN_B]) {
+  bool fraction = komma != 0;
+  if (keys[BTN_B]) {
+    if (!fraction) {
       // Digits beyond the limit are ignored; the test is false for NaN, so nothing grows it.
       if (number && std::fabs(n) < DIGIT_LIMIT) n = n >= 0 ? 10 * n + d : 10 * n - d;
-      keys[BTN_B] = 0;
+    } else if (number && roomfor(n, p)) {
+      p++;
+      double step = d / std::pow(10.0, p);
+      n = n >= 0 ? n + step : n - step;
     }
-    if (keys[BTN_Y]) {
-      if (number) n = -n;
-      keys[BTN_Y] = 0;
+    keys[BTN_B] = 0;
+  }
+  if (keys[BTN_Y]) {
+    if (number) n = -n;
+    keys[BTN_Y] = 0;
+  }
+  // The decimal point; in the fraction A does nothing and stays pressed.
+  if (!fraction && keys[BTN_A]) {
+    if (number) komma = 1;
+    keys[BTN_A] = 0;
+  }
+  if (keys[BTN_X]) {
+    if (number) {
+      n = 0;
+      p = 0;
+      komma = 0;
     }
-    if (keys[BTN_A]) {
-      if (number) komma = 1;
-      keys[BTN_A] = 0;
-    }
-    if (keys[BTN_X]) {
-      if (number) {
-        n = 0;
-        p = 0;
-        komma = 0;
-      }
-      keys[BTN_X] = 0;
-    }
-    if (keys[BTN_L] || keys[BTN_CLICK]) {
+    keys[BTN_X] = 0;
+  }
+  // The digit 0.
+  if (keys[BTN_L] || keys[BTN_CLICK]) {
+    if (!fraction) {
       if (number && std::fabs(n) < DIGIT_LIMIT) n = 10 * n;
-      keys[BTN_L] = 0;
-      keys[BTN_CLICK] = 0;
+    } else if (number && roomfor(n, p)) {
+      p++;
     }
-  } else {
-    if (keys[BTN_B]) {
-      if (number && roomfor(n, p)) {
-        p++;
-        double step = d / std::pow(10.0, p);
-        n = n >= 0 ? n + step : n - step;
-      }
-      keys[BTN_B] = 0;
-    }
-    if (keys[BTN_Y]) {
-      if (number) n = -n;
-      keys[BTN_Y] = 0;
-    }
-    if (keys[BTN_X]) {
-      if (number) {
-        n = 0;
-        p = 0;
-        komma = 0;
-      }
-      keys[BTN_X] = 0;
-    }
-    if (keys[BTN_L] || keys[BTN_CLICK]) {
-      if (number && roomfor(n, p)) p++;
-      keys[BTN_L] = 0;
-      keys[BTN_CLICK] = 0;
-    }
+    keys[BTN_L] = 0;
+    keys[BTN_CLICK] = 0;
   }
   if (number) {
     zahlen[sel - 1] = n;

@@ -10,10 +10,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "edit/editor.h"
+#include "edit/formelxy.h"
 #include "formula/bank.h"
 #include "formula/token.h"
 #include "gfx/font.h"
+#include "options/options.h"
+#include "plot/plotwindow.h"
 #include "shell/images.h"
+#include "shell/list.h"
+#include "shell/loop.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +94,25 @@ void resetbank() {
   drawmode = 0;
   fanzahl = 0;
   sel = 0;
+}
+
+void resetscreens() {
+  tab = 0;
+  stickx = sticky = 1;
+  inzahl = 0;
+  komma = 0;
+  vonx = vony = -6;
+  bisx = bisy = 6;
+  xx = yy = 120;
+  inzoomplus = 0;
+  zx1 = zy1 = zx2 = zy2 = 0;
+  movebreak = 1;
+  neuplottern = 0;
+  drawdone = 0;
+  optpos = 0;
+  dazu = 0;
+  done = 0;
+  std::memset(keys, 0, sizeof keys);
 }
 
 namespace {

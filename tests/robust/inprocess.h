@@ -33,6 +33,9 @@ void endprogram();
 
 // Empties the bank and restores the settings' start values, as at program start.
 void resetbank();
+// Puts the screens' own state (keypad page and mode, plot window and zoom, options row,
+// buttons, loop flags) back to its start values, as at program start.
+void resetscreens();
 
 // A bank decoded from save-file bytes.
 struct Token {

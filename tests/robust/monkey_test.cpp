@@ -139,7 +139,9 @@ struct Monkey {
   long releaseat[BUTTON_COUNT] = {};  // pass at which a held button is let go; 0 = not held
   std::vector<Screen> stack;
   bool inmenu = false;
-  Uint32 clock = 0;
+  Screen laststep = UNKNOWN;
+  bool trace = std::getenv("ZUVIK_MONKEY_TRACE") != nullptr;  // one line per pass on stderr
+  Uint32 clock = 1000;  // SDL has run a while when the first loop starts
   Figures fig;
 
   Screen current() const { return inmenu ? MENU : stack.empty() ? UNKNOWN : stack.back(); }
@@ -253,6 +255,8 @@ struct Monkey {
     fig.steps++;
     Screen s = current();
     fig.passes[s]++;
+    if (s == MENU && laststep != MENU) fig.visits[MENU]++;
+    laststep = s;
     for (int b = 0; b < BUTTON_COUNT; b++)
       if (releaseat[b] && releaseat[b] <= fig.steps) {
         push(SDL_JOYBUTTONUP, b);
@@ -327,6 +331,13 @@ struct Monkey {
     if (pending.empty() && !midpass) {
       step();
       midpass = true;
+      if (trace) {
+        std::fprintf(stderr, "pass %ld %s:", fig.steps, screennames[laststep]);
+        for (const SDL_Event& e : pending)
+          std::fprintf(stderr, " %s%d", e.type == SDL_JOYBUTTONDOWN ? "+" : e.type == SDL_JOYBUTTONUP ? "-" : "quit",
+                       e.type == SDL_QUIT ? 0 : e.jbutton.button);
+        std::fprintf(stderr, "\n");
+      }
     }
     if (!pending.empty()) {
       if (!event) return 1;
@@ -378,10 +389,7 @@ extern "C" void __wrap__Z10screenloopPiPFvvES1_(int* flag, void (*input)(), void
 // inside one file, which the linker does not redirect.
 extern "C" void __wrap__Z11draineventsPi(int* flag) {
   bool was = monkey && monkey->inmenu;
-  if (monkey) {
-    if (!was) monkey->fig.visits[MENU]++;
-    monkey->inmenu = true;
-  }
+  if (monkey) monkey->inmenu = true;
   __real__Z11draineventsPi(flag);
   if (monkey) monkey->inmenu = was;
 }
@@ -400,8 +408,10 @@ void startbank() {
   Rng rng{99};
   for (int i = 0; i < 250; i++) {
     fanzahl = 0;
+    // Full formulas only at the end of the bank, where the monkey marks them for plotting
+    // rarely: the evaluator takes time quadratic in the length, a lot of it under ASan.
     int kind = i % 12;
-    int length = kind == 0 ? 1023 : kind == 1 ? 0 : 1 + 2 * rng.below(20);
+    int length = i >= 245 ? 1023 : kind == 1 ? 0 : 1 + 2 * rng.below(20);
     for (int j = 0; j < length; j++) {
       if (j % 2 == 0) {
         formel[j] = rng.chance(0.5) ? T_X : T_ZAHL;
@@ -414,7 +424,7 @@ void startbank() {
       fanzahl++;
     }
     neuformel();
-    selected[i] = rng.chance(0.08) ? 1 : 0;
+    selected[i] = i < 245 && rng.chance(0.08) ? 1 : 0;
   }
   selformel = 0;
 }
@@ -437,79 +447,12 @@ std::string report(const Figures& f, std::uint64_t seed) {
   return out;
 }
 
-class Monkeys : public ::testing::Test {
- protected:
-  void run(bool withdata) {
-    std::uint64_t seed = static_cast<std::uint64_t>(envlong("ZUVIK_MONKEY_SEED", 20261216));
-    long steps = envlong("ZUVIK_MONKEY_STEPS", 6000);
-    std::printf("monkey seed %llu, %ld passes (ZUVIK_MONKEY_SEED and ZUVIK_MONKEY_STEPS repeat it)\n",
-                static_cast<unsigned long long>(seed), steps);
-    std::fflush(stdout);
-
-    Workdir work;
-    startbank();
-    saveformel();
-    resetbank();
-    // As main: the save file first, then SDL, fonts and images.
-    openformel();
-    std::string why;
-    ASSERT_TRUE(startprogram(&why)) << why;
-    if (!withdata) {
-      // Missing interface images and font sheets: every screen draws what it has.
-      delimg();
-      SDL_Surface** fonts[] = {&textimg2, &textklein, &textklein2, &textmini};
-      for (SDL_Surface** f : fonts) {
-        closeimage(*f);
-        *f = nullptr;
-      }
-    }
-
-    Monkey m;
-    m.rng.state = seed;
-    m.budget = steps;
-    monkey = &m;
-    done = 0;
-    for (;;) {
-      screenloop(&done, move, draw);
-      if (megaanzahl == BANK_MAX) m.fig.fullbank++;
-      if (m.ending) break;
-      // L and R together ended the program: start it again from its save file.
-      m.fig.restarts++;
-      saveformel();
-      DecodedBank between;
-      ASSERT_TRUE(decodesave(work.getsave(), &between, &why)) << "restart " << m.fig.restarts << ": " << why;
-      EXPECT_EQ(bankfaults(between), "") << "restart " << m.fig.restarts;
-      resetbank();
-      openformel();
-      done = 0;
-    }
-    monkey = nullptr;
-    std::fputs(report(m.fig, seed).c_str(), stdout);
-
-    // Shut down as main does; the bank must come back from the file whole and sound.
-    endprogram();
-    saveformel();
-    DecodedBank bank;
-    ASSERT_TRUE(decodesave(work.getsave(), &bank, &why)) << why;
-    EXPECT_EQ(bankfaults(bank), "");
-    EXPECT_LE(bank.formulas.size(), 255u);
-    EXPECT_GT(m.fig.steps, steps) << "the sequence ended early";
-    // A sequence that never reached a screen proves nothing about it.
-    for (Screen s : {LIST, EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT})
-      EXPECT_GT(m.fig.visits[s], 0) << screennames[s] << " never visited";
-    EXPECT_EQ(m.fig.visits[UNKNOWN], 0);
-  }
-};
-
-TEST_F(Monkeys, ARandomSequenceThroughEveryScreenEndsCleanlyWithASoundSaveFile) { run(true); }
-
-TEST_F(Monkeys, WithoutImagesAndMostFontsEveryScreenStillRuns) { run(false); }
-
 // One session as a person has it: type a formula, plot it alone and with the bank, open the
 // options from the list and from a plotter, use the calculator, quit. Run twice, so a surface
 // or image that a screen loses on its way out is unreachable at the end.
-[[maybe_unused]] std::deque<std::vector<int>> session() {
-  std::deque<std::vector<int>> plan;
+std::deque<std::vector<int>> session() {
+  // The first pass of the program runs no frame: nothing pressed then would be seen.
+  std::deque<std::vector<int>> plan = {{}, {}};
   auto tap = [&](std::vector<int> buttons) {
     plan.push_back(buttons);
     plan.push_back({});
@@ -553,12 +496,82 @@ TEST_F(Monkeys, WithoutImagesAndMostFontsEveryScreenStillRuns) { run(false); }
   return plan;
 }
 
+class Monkeys : public ::testing::Test {
+ protected:
+  void run(bool withdata) {
+    std::uint64_t seed = static_cast<std::uint64_t>(envlong("ZUVIK_MONKEY_SEED", 20261216));
+    // The sanitizers make a pass several times slower: a shorter sequence in that build.
+    long steps = envlong("ZUVIK_MONKEY_STEPS", ZUVIK_LEAKCHECK ? 1500 : 6000);
+    std::printf("monkey seed %llu, %ld passes (ZUVIK_MONKEY_SEED and ZUVIK_MONKEY_STEPS repeat it)\n",
+                static_cast<unsigned long long>(seed), steps);
+    std::fflush(stdout);
+
+    Workdir work;
+    resetscreens();
+    startbank();
+    saveformel();
+    resetbank();
+    // As main: the save file first, then SDL, fonts and images.
+    openformel();
+    std::string why;
+    ASSERT_TRUE(startprogram(&why)) << why;
+    if (!withdata) {
+      // Missing interface images and font sheets: every screen draws what it has.
+      delimg();
+      SDL_Surface** fonts[] = {&textimg2, &textklein, &textklein2, &textmini};
+      for (SDL_Surface** f : fonts) {
+        closeimage(*f);
+        *f = nullptr;
+      }
+    }
+
+    Monkey m;
+    m.rng.state = seed;
+    m.budget = steps;
+    // A tour of every screen first, so that even a short sequence reaches them all.
+    m.plan = session();
+    monkey = &m;
+    done = 0;
+    for (;;) {
+      screenloop(&done, move, draw);
+      if (megaanzahl == BANK_MAX) m.fig.fullbank++;
+      if (m.ending) break;
+      // L and R together ended the program: start it again from its save file.
+      m.fig.restarts++;
+      saveformel();
+      DecodedBank between;
+      ASSERT_TRUE(decodesave(work.getsave(), &between, &why)) << "restart " << m.fig.restarts << ": " << why;
+      EXPECT_EQ(bankfaults(between), "") << "restart " << m.fig.restarts;
+      resetbank();
+      openformel();
+      done = 0;
+    }
+    monkey = nullptr;
+    std::fputs(report(m.fig, seed).c_str(), stdout);
+
+    // Shut down as main does; the bank must come back from the file whole and sound.
+    endprogram();
+    saveformel();
+    DecodedBank bank;
+    ASSERT_TRUE(decodesave(work.getsave(), &bank, &why)) << why;
+    EXPECT_EQ(bankfaults(bank), "");
+    EXPECT_LE(bank.formulas.size(), 255u);
+    EXPECT_GT(m.fig.steps, steps) << "the sequence ended early";
+    // A sequence that never reached a screen proves nothing about it.
+    for (Screen s : {LIST, EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT})
+      EXPECT_GT(m.fig.visits[s], 0) << screennames[s] << " never visited";
+    EXPECT_EQ(m.fig.visits[UNKNOWN], 0);
+  }
+};
+
+TEST_F(Monkeys, ARandomSequenceThroughEveryScreenEndsCleanlyWithASoundSaveFile) { run(true); }
+
+TEST_F(Monkeys, WithoutImagesAndMostFontsEveryScreenStillRuns) { run(false); }
+
 TEST(Session, TypingPlottingOptionsAndQuittingLeaveNothingAllocated) {
-#if !ZUVIK_LEAKCHECK
-  GTEST_SKIP() << "needs the AddressSanitizer build (ZUVIK_SANITIZE), which checks for leaks";
-#else
   Workdir work;
   resetbank();
+  resetscreens();
   openformel();
   std::string why;
   ASSERT_TRUE(startprogram(&why)) << why;
@@ -576,7 +589,10 @@ TEST(Session, TypingPlottingOptionsAndQuittingLeaveNothingAllocated) {
   EXPECT_TRUE(m.ending) << "the session ended before its script";
   for (Screen s : {EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT}) EXPECT_GE(m.fig.visits[s], 2) << screennames[s];
   EXPECT_EQ(megaanzahl, 2);
+#if ZUVIK_LEAKCHECK
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks: see the report above";
+#else
+  std::puts("no leak check: that needs the AddressSanitizer build (ZUVIK_SANITIZE)");
 #endif
 }
 

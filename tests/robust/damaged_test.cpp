@@ -27,7 +27,7 @@ namespace {
 std::vector<std::pair<std::string, std::string>> corpus() {
   std::vector<std::pair<std::string, std::string>> files;
   const char* dir = std::getenv("ZUVIK_DAMAGED_CORPUS");
-  if (!dir) return files;
+  if (!dir) dir = ZUVIK_CORPUS_DEFAULT;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream bytes;

@@ -32,7 +32,7 @@ Workdir::Workdir() {
   if (!made) made = mkdtemp(tmp);
   dir_ = made ? made : "";
   const char* source = std::getenv("ZUVIK_SOURCE_DIR");
-  fs::path src = source ? source : ".";
+  fs::path src = source ? source : ZUVIK_SOURCE_DEFAULT;
   std::error_code ignored;
   fs::create_directory_symlink(src / "data", fs::path(dir_) / "data", ignored);
   fs::create_symlink(src / "ZUVIK.png", fs::path(dir_) / "ZUVIK.png", ignored);

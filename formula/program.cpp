@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "formula/operations.h"
 #include "formula/rechne.h"
 #include "formula/toint.h"
 #include "formula/token.h"
@@ -26,55 +27,12 @@
 
 int programmlief = 0;
 
-static constexpr double PI = 3.141592653589793;         // as the evaluator's "pi"
-static constexpr double E13 = 2.718281828459;           // as the evaluator's "e"
-static constexpr double PI_HALBE = 1.5707963267948966;  // as the evaluator's arc cotangent
-static constexpr double KEIN = std::numeric_limits<double>::quiet_NaN();  // a missing operand
 
 // Instruction codes: the six operators by their token code (3..8), the functions by
 // theirs (128..143), and the negation of a negative right operand or a leading "-".
 static constexpr unsigned short O_NEG = 9;
 
 // ---- The operations, exactly as the evaluator computes them ----
-
-static inline double verknuepfe(unsigned short op, double a, double b) {
-  switch (op) {
-    case T_HOCH: return std::pow(a, b);
-    case T_DURCH: return a / b;
-    case T_MAL: return a * b;
-    case T_MOD: return modulo(tofloat(a), tofloat(b));
-    case T_MINUS: return a - b;
-    default: return a + b;
-  }
-}
-
-static inline double vorzeichen(double v) {
-  if (v < 0) return -1.0;
-  if (v > 0) return 1.0;
-  return v == 0 ? 0.0 : v;
-}
-
-static inline double funktion(unsigned short fn, double v) {
-  switch (fn) {
-    case T_SIN: return std::sin(v);
-    case T_COS: return std::cos(v);
-    case T_TAN: return std::tan(v);
-    case T_SQR: return std::sqrt(v);
-    case T_ABS: return v < 0 ? -v : v;
-    case T_LN: return std::log(v);
-    case T_LOG: return std::log(v) / std::log(10.0);
-    case T_INT: return toint(v);
-    case T_RND: return rnd(v);
-    case T_SGN: return vorzeichen(v);
-    case T_FAK: return nausrufezeichen(tofloat(v));
-    case T_COT: return 1 / std::tan(v);
-    case T_ASI: return std::asin(v);
-    case T_ACO: return std::acos(v);
-    case T_ATA: return std::atan(v);
-    case T_ACT: return PI_HALBE - std::atan(v);
-    default: return v;
-  }
-}
 
 static double rechneop(unsigned short op, double a, double b) {
   if (op == O_NEG) return -a;

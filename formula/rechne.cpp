@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "formula/operations.h"
 #include "formula/toint.h"
 #include "formula/token.h"
 
@@ -16,11 +17,6 @@ double myzahlen[1024];
 unsigned short myfanzahl = 0;
 
 namespace {
-
-constexpr double PI = 3.141592653589793;         // 0x400921FB54442D18, the double nearest to pi
-constexpr double E13 = 2.718281828459;           // 0x4005BF0A8B145703: 13 digits, not the nearest to e
-constexpr double PI_HALBE = 1.5707963267948966;  // 0x3FF921FB54442D18
-constexpr double KEIN = std::numeric_limits<double>::quiet_NaN();  // a missing operand
 
 // The operator passes of a reduction, in their order. This order is the precedence:
 // every "^" of a stretch before its "/", every "/" before its "*", "mod" after them, all
@@ -41,42 +37,6 @@ void entferne(int pos, int anzahl) {
 // token used as an operand, a damaged formula) and reads as NaN, never as a leftover.
 double operand(int q, int ende) {
   return q <= ende && myformel[q] == T_ZAHL ? myzahlen[q] : KEIN;
-}
-
-double verknuepfe(unsigned short op, double a, double b) {
-  switch (op) {
-    case T_HOCH: return std::pow(a, b);
-    case T_DURCH: return a / b;
-    case T_MAL: return a * b;
-    case T_MOD: return modulo(tofloat(a), tofloat(b));  // single precision, widened back
-    case T_MINUS: return a - b;
-    default: return a + b;
-  }
-}
-
-double funktion(int fn, double v) {
-  switch (fn) {
-    case T_SIN: return std::sin(v);
-    case T_COS: return std::cos(v);
-    case T_TAN: return std::tan(v);
-    case T_SQR: return std::sqrt(v);
-    case T_ABS: return v < 0 ? -v : v;  // NaN and -0 stay as they are
-    case T_LN: return std::log(v);
-    case T_LOG: return std::log(v) / std::log(10.0);  // so log of 1000 is 2.9999999999999996
-    case T_INT: return toint(v);
-    case T_RND: return rnd(v);
-    case T_SGN:
-      if (v < 0) return -1.0;
-      if (v > 0) return 1.0;
-      return v == 0 ? 0.0 : v;  // -0 gives +0, NaN stays NaN
-    case T_FAK: return nausrufezeichen(tofloat(v));
-    case T_COT: return 1 / std::tan(v);
-    case T_ASI: return std::asin(v);
-    case T_ACO: return std::acos(v);
-    case T_ATA: return std::atan(v);
-    case T_ACT: return PI_HALBE - std::atan(v);
-    default: return v;
-  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -577,7 +578,7 @@ TEST(Session, TypingPlottingOptionsAndQuittingLeaveNothingAllocated) {
   ASSERT_TRUE(startprogram(&why)) << why;
   Monkey m;
   m.scripted = true;
-  m.budget = 1L << 40;
+  m.budget = std::numeric_limits<long>::max() / 2;  // no limit: the script ends the session
   m.plan = session();
   monkey = &m;
   done = 0;

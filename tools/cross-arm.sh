@@ -146,8 +146,8 @@ cmake --build "$cmakedir" -j2
 # generator's) give the same answer as in the plain build, and CMake puts the emulator in
 # front of a host program named by its imported target (Python3::Interpreter) too, which
 # the ELF header tells apart. The scenario tests (label "scenario") need a real window.
-mapfile -t armtests < <(ctest --test-dir "$cmakedir" --show-only=json-v1 | python3 -c '
-import json, os, sys
+hostonly=$(ctest --test-dir "$cmakedir" --show-only=json-v1 | python3 -c '
+import json, os, re, sys
 
 def runs_arm_program(command):
     if not command or not command[0].endswith("qemu-arm"):
@@ -160,16 +160,9 @@ def runs_arm_program(command):
             return head[:4] == b"\x7fELF" and head[18:20] == b"\x28\x00"  # EM_ARM
     return False
 
-for number, test in enumerate(json.load(sys.stdin)["tests"], 1):
-    labels = [p["value"] for p in test.get("properties", []) if p["name"] == "LABELS"]
-    if "scenario" not in sum(labels, []) and runs_arm_program(test.get("command")):
-        print(number)')
-if ((${#armtests[@]} == 0)); then
-  echo "cross-arm.sh: the build has no unit tests to run" >&2
-  exit 1
-fi
-say "running ${#armtests[@]} unit tests under qemu-arm"
-ctest --test-dir "$cmakedir" -I "0,0,0,$(IFS=,; echo "${armtests[*]}")" -LE scenario \
-  -j2 --timeout 300 --output-on-failure
+names = [t["name"] for t in json.load(sys.stdin)["tests"] if not runs_arm_program(t.get("command"))]
+print("^(" + "|".join(re.escape(n) for n in names) + ")$" if names else "^$")')
+say "running the unit tests under qemu-arm"
+ctest --test-dir "$cmakedir" -E "$hostonly" -LE scenario -j2 --timeout 300 --output-on-failure
 
 say "done in $((SECONDS - started)) s"

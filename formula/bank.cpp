@@ -22,8 +22,24 @@ int sprache = 0;
 double prozent = 0.25;
 int drawmode = 0;
 
-static const char* const savefile = "zuvik.dat";
-static const char* const savetemp = "zuvik.dat.tmp";
+// The save file and the temporary file a save writes first, in the save folder.
+static char savefile[256] = "zuvik.dat";
+static char savetemp[256] = "zuvik.dat.tmp";
+
+bool setsavefolder(const char* folder) {
+  if (!folder) return false;
+  char file[sizeof savefile], temp[sizeof savetemp];
+  const char* sep = folder[0] != '\0' ? "/" : "";
+  int n = std::snprintf(file, sizeof file, "%s%szuvik.dat", folder, sep);
+  int m = std::snprintf(temp, sizeof temp, "%s%szuvik.dat.tmp", folder, sep);
+  // A path cut short would name another file: refuse it and keep the old one.
+  if (n < 0 || m < 0 || m >= static_cast<int>(sizeof temp)) return false;
+  std::memcpy(savefile, file, sizeof savefile);
+  std::memcpy(savetemp, temp, sizeof savetemp);
+  return true;
+}
+
+const char* savefilepath() { return savefile; }
 
 static void copyslots(unsigned short* codes, double* values, unsigned char* places,
                       const unsigned short* fromcodes, const double* fromvalues,

@@ -28,6 +28,12 @@ void delformel(unsigned char i);
 // Writes the bank and the settings to "zuvik.dat". The old file is replaced in one rename
 // only after the new contents are completely written, so a failed save never loses it.
 void saveformel();
+// Puts the save file "zuvik.dat" (and the temporary file of a save) into `folder`; "" is the
+// working directory, where it starts. A path that would not fit 255 bytes is refused and the
+// old folder kept. True when the folder was taken.
+bool setsavefolder(const char* folder);
+// The save file's path as opened and written: "zuvik.dat" or "<folder>/zuvik.dat".
+const char* savefilepath();
 // Reads the bank and the settings from "zuvik.dat"; a missing file changes nothing, and a
 // short file keeps the values of every field it does not reach.
 void openformel();

@@ -1,5 +1,7 @@
 #include "gfx/surface.h"
 
+#include "shell/platform.h"
+
 void drawimage(SDL_Surface* dst, int x, int y, SDL_Surface* img) {
   // A missing image has no size to draw.
   if (!dst || !img) return;
@@ -16,7 +18,8 @@ void closeimage(SDL_Surface* img) {
 }
 
 void imageflip(SDL_Surface* s) {
-  if (s) SDL_UpdateRect(s, 0, 0, 0, 0);
+  // The platform knows how a frame reaches the window (as it is, enlarged, converted).
+  if (s) showframe(s);
 }
 
 void eraseall(SDL_Surface* s, Uint32 colour) {

@@ -23,7 +23,7 @@ int main(int, char**) {
   std::atexit(Terminate);
   SDL_ShowCursor(0);
 
-  screen = SDL_SetVideoMode(320, 240, 16, 0);
+  screen = openwindow();
   if (!screen) {
     std::fprintf(stderr, "Couldn't set 320x240x16 video mode: %s\n", SDL_GetError());
     std::exit(2);

@@ -7,5 +7,12 @@
 // into `out` and returns how many (0 when the key stands for no button).
 int keybuttons(SDLKey key, int out[2]);
 
+// Opens the window and returns the 320 x 240, 16-bit surface every screen draws into (it
+// becomes `screen`), or null when the video mode cannot be set (SDL_GetError says why).
+SDL_Surface* openwindow();
+// Shows the frame drawn into `s`, the surface openwindow returned (or any surface a test
+// made the video surface), in the window.
+void showframe(SDL_Surface* s);
+
 // Exit handler registered with atexit: quits SDL and hands the device back to its owner.
 void Terminate();

@@ -8,6 +8,14 @@ int keybuttons(SDLKey, int[2]) {
   return 0;
 }
 
+SDL_Surface* openwindow() {
+  return SDL_SetVideoMode(320, 240, 16, 0);
+}
+
+void showframe(SDL_Surface* s) {
+  SDL_UpdateRect(s, 0, 0, 0, 0);
+}
+
 void Terminate() {
   SDL_Quit();
   if (chdir("/usr/gp2x") != 0) return;

@@ -41,6 +41,14 @@ int keybuttons(SDLKey key, int out[2]) {
   return n;
 }
 
+SDL_Surface* openwindow() {
+  return SDL_SetVideoMode(320, 240, 16, 0);
+}
+
+void showframe(SDL_Surface* s) {
+  SDL_UpdateRect(s, 0, 0, 0, 0);
+}
+
 void Terminate() {
   SDL_Quit();
 }

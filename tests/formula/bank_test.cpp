@@ -382,4 +382,25 @@ TEST_F(SaveFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
   EXPECT_GT(readfile("zuvik.dat").size(), xplus1.size());
 }
 
+TEST_F(SaveFileTest, TheSaveFolderHoldsBothFilesAndAPathTooLongIsRefused) {
+  std::filesystem::create_directory("bank");
+  ASSERT_TRUE(setsavefolder("bank"));
+  EXPECT_STREQ(savefilepath(), "bank/zuvik.dat");
+  bankformula("x + 1");
+  saveformel();
+  EXPECT_EQ(readfile("bank/zuvik.dat"), xplus1);
+  EXPECT_FALSE(std::filesystem::exists("zuvik.dat"));
+  freshformula();
+  openformel();
+  EXPECT_EQ(megaanzahl, 1);
+
+  // A folder whose temporary file's path would be cut to 255 bytes names another file.
+  EXPECT_FALSE(setsavefolder(std::string(242, 'b').c_str()));
+  EXPECT_STREQ(savefilepath(), "bank/zuvik.dat");
+  EXPECT_TRUE(setsavefolder(std::string(241, 'b').c_str()));
+
+  ASSERT_TRUE(setsavefolder(""));
+  EXPECT_STREQ(savefilepath(), "zuvik.dat");
+}
+
 }  // namespace

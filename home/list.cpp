@@ -1,5 +1,5 @@
 // The formula list, the program's home screen.
-#include "shell/list.h"
+#include "home/list.h"
 
 #include <cstdio>
 

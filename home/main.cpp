@@ -7,8 +7,8 @@
 #include "formula/bank.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
+#include "home/list.h"
 #include "shell/images.h"
-#include "shell/list.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
 

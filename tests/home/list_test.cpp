@@ -14,7 +14,7 @@
 #include "formula/token.h"
 #include "gfx/surface.h"
 #include "shell/images.h"
-#include "shell/list.h"
+#include "home/list.h"
 #include "shell/loop.h"
 
 namespace {
@@ -23,7 +23,7 @@ class List : public ::testing::Test {
  protected:
   void SetUp() override {
     openscreen();
-    resetall();
+    freshstate();
     std::remove("zuvik.dat");
   }
   void TearDown() override {
@@ -259,7 +259,7 @@ TEST_F(List, LAndRQuitInsteadOfOpeningTheOptions) {
   EXPECT_EQ(keys[BTN_L], 1);
   EXPECT_EQ(keys[BTN_R], 1);
 
-  resetall();
+  freshstate();
   step({BTN_R}, true);
   EXPECT_EQ(keys[BTN_R], 0);
   EXPECT_EQ(done, 0);
@@ -293,7 +293,7 @@ TEST_F(List, ADamagedSaveFileGivesAUsableList) {
   std::mt19937 rng(7);
   for (int round = 0; round < 25; round++) {
     SCOPED_TRACE(round);
-    resetall();
+    freshstate();
     std::vector<unsigned char> bytes(rng() % 3000);
     for (auto& b : bytes) b = static_cast<unsigned char>(rng());
     if (!bytes.empty() && round % 2) bytes[0] = 255;
@@ -359,7 +359,7 @@ TEST_F(ListScreen, ArrowsShowWhatLiesBeyondTheRows) {
   const Case cases[] = {{12, 0, false, false}, {20, 0, false, true}, {20, 3, true, true}, {20, 8, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.count << " formulas from " << c.scroll);
-    resetall();
+    freshstate();
     fill(c.count);
     dazu = c.scroll;
     selformel = static_cast<unsigned char>(c.scroll);
@@ -405,7 +405,7 @@ TEST_F(ListScreen, ReferenceScreenshot) {
   selformel = 13;
   dazu = 2;
   draw();
-  EXPECT_TRUE(matchesreference("tests/shell/reference/list.bmp"));
+  EXPECT_TRUE(matchesreference("tests/home/reference/list.bmp"));
 }
 
 }  // namespace

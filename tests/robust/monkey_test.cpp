@@ -28,14 +28,15 @@
 #include "edit/editor.h"
 #include "formula/bank.h"
 #include "formula/token.h"
+#include "fresh.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
+#include "home/list.h"
 #include "inprocess.h"
 #include "options/options.h"
 #include "plot/moreplotter.h"
 #include "plot/plotter.h"
 #include "shell/images.h"
-#include "shell/list.h"
 #include "shell/loop.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -405,7 +406,7 @@ long envlong(const char* name, long fallback) {
 // A bank to start from: nearly full, with valid formulas short and long, some that fail the
 // check, and an empty one; a few of them marked for plotting.
 void startbank() {
-  resetbank();
+  freshstate();
   Rng rng{99};
   for (int i = 0; i < 250; i++) {
     fanzahl = 0;
@@ -508,10 +509,9 @@ class Monkeys : public ::testing::Test {
     std::fflush(stdout);
 
     Workdir work;
-    resetscreens();
     startbank();
     saveformel();
-    resetbank();
+    freshstate();
     // As main: the save file first, then SDL, fonts and images.
     openformel();
     std::string why;
@@ -543,7 +543,7 @@ class Monkeys : public ::testing::Test {
       DecodedBank between;
       ASSERT_TRUE(decodesave(work.getsave(), &between, &why)) << "restart " << m.fig.restarts << ": " << why;
       EXPECT_EQ(bankfaults(between), "") << "restart " << m.fig.restarts;
-      resetbank();
+      freshstate();
       openformel();
       done = 0;
     }
@@ -571,8 +571,7 @@ TEST_F(Monkeys, WithoutImagesAndMostFontsEveryScreenStillRuns) { run(false); }
 
 TEST(Session, TypingPlottingOptionsAndQuittingLeaveNothingAllocated) {
   Workdir work;
-  resetbank();
-  resetscreens();
+  freshstate();
   openformel();
   std::string why;
   ASSERT_TRUE(startprogram(&why)) << why;

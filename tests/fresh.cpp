@@ -11,6 +11,7 @@
 #include "formula/syntax.h"
 #include "formula/token.h"
 #include "home/list.h"
+#include "home/table.h"
 #include "options/options.h"
 #include "plot/plotwindow.h"
 #include "shell/loop.h"
@@ -52,7 +53,7 @@ void freshstate() {
   prozent = 0.25;
   drawmode = 0;
 
-  // The screens: list, keypad, options, plotters.
+  // The screens: list, keypad, options, plotters, table.
   dazu = 0;
   tab = 0;
   stickx = 1;
@@ -70,4 +71,10 @@ void freshstate() {
   drawdone = 0;
   std::memset(positionen, 0, sizeof positionen);
   std::memset(morepositionen, 0, sizeof morepositionen);
+  tabstart = 0;
+  tabstep = 1;
+  tabrow = tabtop = 0;
+  tabcol = 0;
+  tabdone = 0;
+  tabentry = 0;
 }

@@ -36,6 +36,34 @@ constexpr int HELP_Y = 232;
 constexpr int PANEL_Y = 150;
 constexpr int MAX_STEPS = 1000;  // rows one frame may move, however long the frame took
 
+// Every text of the table in both languages; Latin-1 (0xE4 a, 0xF6 o, 0xFC u with umlaut).
+struct Words {
+  const char* german;
+  const char* english;
+};
+enum Text {
+  STEPNAME, HELPLINE, UNDEFINED, NONUMBER, STEPZERO, OPENPAREN, CLOSEPAREN, REFUSEDTOKEN,
+  ENTRYDIGIT, ENTRYZERO, ENTRYPOINT, ENTRYDONE, TEXTS
+};
+constexpr Words texts[TEXTS] = {
+    {"Schritt", "Step"},
+    {"^v<>:bl\xE4ttern Vol:Schritt*/10 X,Start:zur\xFC" "ck L+R:Ende", "^v<>:scroll Vol:step*/10 X,Start:back L+R:quit"},
+    {"n. def.", "undef."},
+    {"Keine Zahl eingegeben!", "No number typed!"},
+    {"Schritt 0 geht nicht!", "Step must not be 0!"},
+    // The check's messages, as the editor shows them.
+    {") erwartet!", ") expected!"},
+    {"zu viele )!", "too much )!"},
+    {"Fehler an dieser Stelle!", "Error at this point!"},
+    // The entry line's help beside its digit pad.
+    {"Steuerkreuz und B: Ziffer", "Stick and B: digit"},
+    {"L: Ziffer 0   Y: +/-", "L: digit 0   Y: +/-"},
+    {"A: Komma   X: l\xF6schen", "A: point   X: clear"},
+    {"Start: OK   Select: Abbruch", "Start: OK   Select: cancel"},
+};
+
+const char* say(Text t) { return sprache == 0 ? texts[t].german : texts[t].english; }
+
 // Entry line: the number typed so far, as the editor's number entry builds it.
 double entryn = 0;
 int entryp = 0;
@@ -176,20 +204,18 @@ void moveheld() {
   for (int i = 1; i <= ticks && steps < MAX_STEPS; i += pace, steps++) moverows(dir);
 }
 
-const char* undefined() { return sprache == 0 ? "n. def." : "undef."; }
-
 // The text of a value on the bottom line: ten significant digits.
 void fullvalue(char* out, std::size_t size, double v) {
-  if (std::isnan(v)) std::snprintf(out, size, "%s", undefined());
+  if (std::isnan(v)) std::snprintf(out, size, "%s", say(UNDEFINED));
   else if (std::isinf(v)) std::snprintf(out, size, "%s", v > 0 ? "inf" : "-inf");
   else std::snprintf(out, size, "%.10g", v);
 }
 
 const char* checkmessage(int code) {
   switch (code) {
-    case 1: return sprache == 0 ? ") erwartet!" : ") expected!";
-    case -1: return sprache == 0 ? "zu viele )!" : "too much )!";
-    default: return sprache == 0 ? "Fehler an dieser Stelle!" : "Error at this point!";
+    case 1: return say(OPENPAREN);
+    case -1: return say(CLOSEPAREN);
+    default: return say(REFUSEDTOKEN);
   }
 }
 
@@ -226,7 +252,7 @@ void drawentry() {
   char number[64] = "";
   if (entrytyped) std::snprintf(number, sizeof number, "%.*f", entryp, entryn);
   if (entrypoint && entryp == 0) std::strncat(number, ".", sizeof number - std::strlen(number) - 1);
-  const char* name = tabentry == 1 ? "Start" : sprache == 0 ? "Schritt" : "Step";
+  const char* name = tabentry == 1 ? "Start" : say(STEPNAME);
   std::snprintf(text, sizeof text, "%s = %s", name, number);
   outtextxyklein(screen, 0, PANEL_Y + 5, text);
   // The digit pad: the held direction picks the digit, as on the editor's keypad.
@@ -241,14 +267,9 @@ void drawentry() {
       outtextxyklein(screen, px, py, d);
     }
   }
-  static const char* const german[] = {"Steuerkreuz und B: Ziffer", "L: Ziffer 0   Y: +/-", "A: Komma   X: l\xF6schen",
-                                       "Start: OK   Select: Abbruch"};
-  static const char* const english[] = {"Stick and B: digit", "L: digit 0   Y: +/-", "A: point   X: clear",
-                                        "Start: OK   Select: cancel"};
-  for (int i = 0; i < 4; i++)
-    outtextxymini(screen, 64, PANEL_Y + 22 + 10 * i, sprache == 0 ? german[i] : english[i]);
-  if (refusal == 1) outtextxyklein(screen, 0, PANEL_Y + 64, sprache == 0 ? "Keine Zahl eingegeben!" : "No number typed!");
-  if (refusal == 2) outtextxyklein(screen, 0, PANEL_Y + 64, sprache == 0 ? "Schritt 0 geht nicht!" : "Step must not be 0!");
+  for (int i = 0; i < 4; i++) outtextxymini(screen, 64, PANEL_Y + 22 + 10 * i, say(static_cast<Text>(ENTRYDIGIT + i)));
+  if (refusal == 1) outtextxyklein(screen, 0, PANEL_Y + 64, say(NONUMBER));
+  if (refusal == 2) outtextxyklein(screen, 0, PANEL_Y + 64, say(STEPZERO));
 }
 
 }  // namespace
@@ -268,7 +289,7 @@ int tablecolumns(int out[255]) {
 void tablecell(char* out, std::size_t size, double v, int width) {
   if (size == 0) return;
   if (std::isnan(v)) {
-    std::snprintf(out, size, "%s", undefined());
+    std::snprintf(out, size, "%s", say(UNDEFINED));
     return;
   }
   if (std::isinf(v)) {
@@ -362,8 +383,7 @@ void drawtable() {
   char a[32], b[32];
   fullvalue(a, sizeof a, tabstart);
   fullvalue(b, sizeof b, tabstep);
-  std::snprintf(text, sizeof text, sprache == 0 ? "(A) Start = %s    (B) Schritt = %s" : "(A) Start = %s    (B) Step = %s", a,
-                b);
+  std::snprintf(text, sizeof text, "(A) Start = %s    (B) %s = %s", a, say(STEPNAME), b);
   outtextxymini(screen, 0, 1, text);
 
   int columns[255];
@@ -418,9 +438,8 @@ void drawtable() {
     fullvalue(text, sizeof text, first);
     outtextxymini(screen, 0, HELP_Y, text);
   }
-  const char* help = sprache == 0 ? "^v<>:bl\xE4ttern Vol:Schritt*/10 X,Start:zur\xFC" "ck L+R:Ende"
-                                  : "^v<>:scroll Vol:step*/10 X,Start:back L+R:quit";
-  outtextxymini(screen, 320 - 4 * static_cast<int>(std::strlen(help)), HELP_Y, help);
+  const char* helpline = say(HELPLINE);
+  outtextxymini(screen, 320 - 4 * static_cast<int>(std::strlen(helpline)), HELP_Y, helpline);
   if (tabentry != 0) drawentry();
   imageflip(screen);
 }

@@ -349,6 +349,13 @@ TEST_F(Table, StartAndStepAreTyped) {
   press({BTN_Y});              // sign
   drawtable();
   EXPECT_TRUE(textshown(3, 0, 155, "Start = -1.05"));
+  EXPECT_TRUE(textshown(5, 64, 172, "Stick and B: digit"));
+  EXPECT_TRUE(textshown(5, 64, 202, "Start: OK   Select: cancel"));
+  sprache = 0;
+  drawtable();
+  EXPECT_TRUE(textshown(5, 64, 172, "Steuerkreuz und B: Ziffer"));
+  EXPECT_TRUE(textshown(5, 64, 192, "A: Komma   X: l\xF6schen"));
+  sprache = 1;
   press({BTN_START});
   EXPECT_EQ(tabentry, 0);
   EXPECT_DOUBLE_EQ(tabstart, -1.05);

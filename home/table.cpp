@@ -47,7 +47,9 @@ enum Text {
 };
 constexpr Words texts[TEXTS] = {
     {"Schritt", "Step"},
-    {"^v<>:bl\xE4ttern Vol:Schritt*/10 X,Start:zur\xFC" "ck L+R:Ende", "^v<>:scroll Vol:step*/10 X,Start:back L+R:quit"},
+    // At most 62 characters: the bottom line's value takes up to 17 and a gap on the left.
+    {"^v<>:Zeile A:Start B:Schritt Vol:*/10 X,Start:Liste L+R:Ende",
+     "^v<>:scroll A:start B:step Vol:step*/10 X,Start:back L+R:quit"},
     {"n. def.", "undef."},
     {"Keine Zahl eingegeben!", "No number typed!"},
     {"Schritt 0 geht nicht!", "Step must not be 0!"},

@@ -191,13 +191,23 @@ TEST_F(Table, TheHighlightedRowShowsItsFullValueAtTheBottom) {
   tabrow = tabtop = 0;
   drawtable();
   EXPECT_TRUE(textshown(5, 0, 232, "inf"));
-  const char* english = "^v<>:scroll Vol:step*/10 X,Start:back L+R:quit";
-  const char* german = "^v<>:bl\xE4ttern Vol:Schritt*/10 X,Start:zur\xFC" "ck L+R:Ende";
+  const char* english = "^v<>:scroll A:start B:step Vol:step*/10 X,Start:back L+R:quit";
+  const char* german = "^v<>:Zeile A:Start B:Schritt Vol:*/10 X,Start:Liste L+R:Ende";
   EXPECT_TRUE(textshown(5, 320 - 4 * static_cast<int>(std::strlen(english)), 232, english));
   sprache = 0;
   drawtable();
   EXPECT_TRUE(textshown(5, 320 - 4 * static_cast<int>(std::strlen(german)), 232, german));
   EXPECT_TRUE(textshown(5, 0, 1, "(A) Start = 0    (B) Schritt = 1"));
+  // The longest value of the bottom line still leaves the help whole.
+  tabstart = -1.234567891e-300;
+  drawtable();
+  char longest[32];
+  std::snprintf(longest, sizeof longest, "%.10g", 1 / tabstart);
+  EXPECT_EQ(std::strlen(longest), 17u);
+  EXPECT_TRUE(textshown(5, 0, 232, longest));
+  EXPECT_TRUE(textshown(5, 320 - 4 * static_cast<int>(std::strlen(german)), 232, german));
+  EXPECT_LE(4 * 17 + 4 + 4 * static_cast<int>(std::strlen(german)), 320);
+  EXPECT_LE(4 * 17 + 4 + 4 * static_cast<int>(std::strlen(english)), 320);
 }
 
 // Step 0.1: thirty presses of down put the highlight on row 30, which reads 3.

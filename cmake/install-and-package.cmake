@@ -47,11 +47,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "graphing and scientific calculator for small screens
- Zuvik keeps a bank of up to 255 formulas in x, types and changes them on an
- on-screen keypad driven by a handful of buttons, plots many at once in colour,
- pans, zooms and traces the curves, and works as a calculator with a memory
- and the last answer. It was made for a 320 x 240 handheld console and runs in
- a window on the desktop, enlarged to fit the display.")
+# The synopsis comes from the summary, the long description from CPACK_PACKAGE_DESCRIPTION.
+set(CPACK_PACKAGE_DESCRIPTION "Zuvik keeps a bank of up to 255 formulas in x, types and changes them on an
+on-screen keypad driven by a handful of buttons, plots many at once in colour,
+pans, zooms and traces the curves, and works as a calculator with a memory
+and the last answer. It was made for a 320 x 240 handheld console and runs in
+a window on the desktop, enlarged to fit the display.")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "graphing and scientific calculator for small screens")
 include(CPack)

@@ -55,9 +55,7 @@ class Installed(ScenarioTest):
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def test_the_installed_files_are_in_their_places(self):
-        if INSTALLED_BIN:
-            self.skipTest("the package's files are checked by the package stage")
-        prefix = os.path.join(self.tmp, "prefix")
+        prefix = os.path.dirname(os.path.dirname(self.bin))
         for path in ["bin/zuvik", "share/zuvik/ZUVIK.png", "share/zuvik/data/text.bmp",
                      "share/zuvik/data/cursor.bmp", "share/applications/zuvik.desktop",
                      "share/icons/hicolor/128x128/apps/zuvik.png", "share/man/man6/zuvik.6.gz",
@@ -66,7 +64,6 @@ class Installed(ScenarioTest):
 
     def test_started_from_another_folder_it_keeps_the_bank_in_the_users_data_folder(self):
         with Session(data=False, binary=self.bin, env={"XDG_DATA_HOME": self.xdg}) as s:
-            s.dir_for_check = s.dir
             shot = s.screenshot()
             # The formula list with its badge and version line: the data was found.
             self.assertTrue(s.text_shown(shot, 5, 254, 232, "Version 1.21"), "no formula list")

@@ -5,6 +5,7 @@
 #include "shell/cmdline.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
+#include "shell/where.h"
 
 namespace {
 
@@ -76,9 +77,12 @@ SDL_Surface* openwindow() {
   frame = nullptr;
   shown = nullptr;
   framescale = 1;
-  // With no options on a display too small for 2x this is the console's own video mode.
+  // Started as the console starts it (no option, from a folder that holds the data) the window
+  // is the console's own 320 x 240 video mode; an installed copy opens enlarged where it fits.
+  int wanted = winscale;
+  if (wanted == 0 && !fullscreen && !installedcopy) wanted = 1;
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
-  int k = pickscale(winscale, fullscreen, info ? info->current_w : 0, info ? info->current_h : 0);
+  int k = pickscale(wanted, fullscreen, info ? info->current_w : 0, info ? info->current_h : 0);
   if (winscale > k) std::fprintf(stderr, "zuvik: --scale %d does not fit the display, using %d\n", winscale, k);
   Uint32 flags = 0;
   if (fullscreen) {

@@ -60,7 +60,10 @@ static const char* homefolder() {
   return pw ? pw->pw_dir : nullptr;
 }
 
+int installedcopy = 0;
+
 bool finddata(const char* argv0) {
+  installedcopy = 0;
   if (isfolder("data")) return true;
 
   char exe[PATH_MAX];
@@ -94,5 +97,6 @@ bool finddata(const char* argv0) {
     std::fprintf(stderr, "zuvik: cannot open %s: %s\n", share, std::strerror(errno));
     return false;
   }
+  installedcopy = 1;
   return true;
 }

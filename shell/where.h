@@ -10,6 +10,10 @@
 // naming the places it looked, when no data folder is found.
 bool finddata(const char* argv0);
 
+// 1 when finddata found no data in the working folder and runs from the share folder: an
+// installed copy, which the console and the build tree never are.
+extern int installedcopy;
+
 // The share folder of a copy installed with its executable at `exe`: "<exe's folder>/../share/zuvik".
 // False when `exe` has no folder or the path does not fit `n` bytes.
 bool sharefolder(const char* exe, char* out, int n);

@@ -77,6 +77,13 @@ class Installed(ScenarioTest):
             self.assertEqual(f.read(), BANK_X)
         self.assertFalse(os.path.exists(os.path.join(self.share, "zuvik.dat")))
 
+    def test_the_installed_copy_opens_its_window_at_2x_where_it_fits(self):
+        for screen, size in (("640x480", (640, 480)), ("320x240", (320, 240))):
+            with Session(data=False, binary=self.bin, env={"XDG_DATA_HOME": self.xdg}, screen=screen) as s:
+                s.screenshot()
+                self.assertEqual(s.geometry()[2:], size, screen)
+                self.assertEqual(s.quit(), 0, s.proc.stderr.read().decode(errors="replace"))
+
     def test_without_xdg_data_home_the_bank_goes_below_home(self):
         # Without the large font the program ends at once and writes the bank, here empty.
         home = os.path.join(self.tmp, "home")
@@ -187,11 +194,13 @@ class EnlargedWindow(ScenarioTest):
                 self.fail("%dx: pixel (%d, %d) is %r, the 1x screen has %r at (%d, %d)"
                           % (k, x, y, tuple(row[x * 3:x * 3 + 3]), small.at(x // k, y // k), x // k, y // k))
 
-    def test_2x_by_default_where_it_fits_and_other_sizes_on_request(self):
+    def test_the_console_size_by_default_and_other_sizes_on_request(self):
         small = self.shot("320x240")
         # Not a blank screen: the list's colours are there to be compared.
         self.assertGreater(len({small.at(x, y) for x in range(0, 320, 4) for y in range(0, 240, 4)}), 4)
-        self.assert_enlarged(self.shot("640x480"), small, 2)
+        # Started from a folder that holds its data, without options, it is the console's window.
+        self.assert_enlarged(self.shot("640x480"), small, 1)
+        self.assert_enlarged(self.shot("640x480", "--scale", "2"), small, 2)
         self.assert_enlarged(self.shot("1000x800", "--scale", "3"), small, 3)
         self.assert_enlarged(self.shot("640x480", "--scale", "1"), small, 1)
 

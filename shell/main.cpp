@@ -7,6 +7,7 @@
 #include "formula/bank.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
+#include "shell/ending.h"
 #include "shell/images.h"
 #include "shell/list.h"
 #include "shell/loop.h"
@@ -21,6 +22,7 @@ int main(int, char**) {
     std::exit(1);
   }
   std::atexit(Terminate);
+  catchsignals();
   SDL_ShowCursor(0);
 
   screen = openwindow();

@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formula/rechne.h"
@@ -490,6 +492,77 @@ TEST_F(MorePlotter, ROpensTheOptionsScreen) {
   unlink("zuvik.dat");
   ASSERT_EQ(chdir(old), 0);
   rmdir(dir);
+}
+
+
+// The loop of the multi-plotter, timed by the real clock: the cross-hair held right, let go
+// for an idle spell in which the loop leaves its frames out, then held again. The first frame
+// after the spell moves the cross-hair as far as the frames before it did, not by the ticks
+// the spell lasted (at Spd 1 a frame of up to 3 ticks moves 1 pixel; a burst of the spell's
+// 50 ticks would move 17).
+struct Step {
+  bool held;
+  int moved;
+};
+static std::vector<Step> steps;
+static void recordmove() {
+  int before = xx;
+  bool held = keys[BTN_RIGHT] != 0;
+  moremoveplotter();
+  steps.push_back({held, xx - before});
+}
+
+static void pushjoy(int button, bool down) {
+  SDL_Event e = {};
+  e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+  e.jbutton.type = e.type;
+  e.jbutton.button = static_cast<Uint8>(button);
+  e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(MorePlotter, AFrameAfterAnIdleSpellMovesTheHeldCrossHairAsFarAsAnOrdinaryFrame) {
+  drawmode = 1;
+  movebreak = 3;
+  steps.clear();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+  }
+  std::thread script([] {
+    auto at = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    pushjoy(BTN_RIGHT, true);
+    at(300);
+    pushjoy(BTN_RIGHT, false);
+    at(500);  // the idle spell
+    pushjoy(BTN_RIGHT, true);
+    at(150);
+    pushjoy(BTN_X, true);
+  });
+  oldtime = SDL_GetTicks();
+  thetime = 0;
+  plotscreen(recordmove, moredrawplotter);
+  script.join();
+  keys[BTN_RIGHT] = keys[BTN_X] = 0;
+
+  // Frames: held ones, a few still ones until the picture stands, the spell, held ones again.
+  size_t first = 0;
+  while (first < steps.size() && !steps[first].held) first++;
+  size_t release = first;
+  while (release < steps.size() && steps[release].held) release++;
+  size_t again = release;
+  while (again < steps.size() && !steps[again].held) again++;
+  ASSERT_LT(again, steps.size()) << "the second hold never reached the input step";
+  ASSERT_GE(release - first, 5u);
+  EXPECT_LE(again - release, 4u) << "frames ran through the idle spell";
+
+  int typical = 0, counts[8] = {};
+  for (size_t i = first + 1; i < release; i++)
+    if (steps[i].moved >= 0 && steps[i].moved < 8) counts[steps[i].moved]++;
+  for (int m = 1; m < 8; m++)
+    if (counts[m] > counts[typical]) typical = m;
+  EXPECT_EQ(typical, 1);
+  EXPECT_EQ(steps[again].moved, typical) << "the first frame after the spell";
+  for (size_t i = release; i < again; i++) EXPECT_EQ(steps[i].moved, 0);
 }
 
 }  // namespace

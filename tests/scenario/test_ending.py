@@ -170,9 +170,10 @@ class LostDisplayTest(ScenarioTest):
                 s.pause(0.5)
                 s.xvfb.kill()
                 s.xvfb.wait()
-                status = ended_within(s, 2.0)
-                self.assertNotEqual(status, 0)
-                self.assertGreater(status, 0, "ended by a signal, not by the program")
+                # Status 3 comes from the program's own handler of the lost connection; the
+                # library's default handler would exit with 1 (after a hang in the shutdown).
+                self.assertEqual(ended_within(s, 2.0), 3)
+                self.assertIn(b"Lost the connection to the display", s.proc.stderr.read())
                 saved = decode(s.savefile())
                 self.assertEqual(saved["formulas"], [tokens(f) for f in FORMULAS[1:]])
 

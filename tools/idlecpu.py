@@ -3,10 +3,11 @@
 
 Starts the program built in BUILD_DIR (default build-run, then build) in a window under Xvfb
 with a small bank, opens one screen at a time (the formula list, the keypad editor, the
-editor's menu, the calculator, the multi-formula plotter), leaves every button alone, and reads the process's
-CPU time (user + system, from /proc/PID/stat) over SECONDS (default 10). Prints one line per
-screen with the share of one core. Needs Xvfb, xdotool and ImageMagick's import, as the
-scenario tests do. The figures depend on the machine; compare runs made on the same one.
+editor's menu, the calculator, both plotters, the options), leaves every button alone, and
+reads the process's CPU time (user + system, from /proc/PID/stat) over SECONDS (default 10).
+Prints one line per screen with the share of one core. Needs Xvfb, xdotool and ImageMagick's
+import, as the scenario tests do. The figures depend on the machine; compare runs made on the
+same one.
 """
 
 import os
@@ -27,9 +28,10 @@ BANK = encode([[SIN, AUF, X, ZU, MAL, (256, 3.0, 0)], [X, PLUS, (256, 1.0, 0)]],
               colours=[9, 10], flags=[1, 1], sprache=0, prozent=0.25, drawmode=0)
 
 # Each screen: the keys that open it from the formula list (the menu: edit the highlighted
-# formula, which passes the check, and ask for the menu).
+# formula, which passes the check, and ask for the menu; "one plot": the single-formula
+# plotter, from the menu).
 SCREENS = [("list", ()), ("editor", ("a",)), ("menu", ("b", "Return")), ("calculator", ("y",)),
-           ("plotter", ("Return",))]
+           ("plotter", ("Return",)), ("one plot", ("b", "Return", "a")), ("options", ("r",))]
 
 
 def cputime(pid):

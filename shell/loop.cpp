@@ -24,7 +24,6 @@ void setkey(int button, int level) {
 }
 
 void drainevents(int* flag) {
-  endonsignal();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     eventcount++;
@@ -62,7 +61,8 @@ Uint64 framehash(SDL_Surface* s) {
   size_t rowbytes = static_cast<size_t>(s->w) * s->format->BytesPerPixel;
   if (rowbytes > s->pitch) rowbytes = s->pitch;
   for (int y = 0; y < s->h; y++) {
-    const unsigned char* row = static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    const unsigned char* row =
+        static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
     size_t i = 0;
     for (; i + 8 <= rowbytes; i += 8) {
       Uint64 word;

@@ -64,8 +64,8 @@ class SignalTest(ScenarioTest):
                 saved = decode(s.savefile())
                 self.assertEqual(saved["formulas"], [tokens(f) for f in FORMULAS[1:]])
                 self.assertEqual(saved["colours"], [10, 11])
-                self.assertFalse(os.path.exists(s.savepath + ".tmp") or
-                                 [n for n in os.listdir(s.dir) if n.startswith("zuvik.dat") and n != "zuvik.dat"])
+                leftovers = [n for n in os.listdir(s.dir) if n.startswith("zuvik.dat") and n != "zuvik.dat"]
+                self.assertEqual(leftovers, [], "the save left its temporary file behind")
 
     def test_an_edit_in_progress_is_not_saved_only_the_bank(self):
         with Session(savefile=BANK) as s:
@@ -163,7 +163,8 @@ def close_window(s):
 
 class LostDisplayTest(ScenarioTest):
     def test_the_x_server_going_away_saves_the_change_and_ends_the_program_with_an_error(self):
-        for screen, keys in (("formula list", ()), ("calculator", ("y",)), ("multi-formula plotter", ("Return",))):
+        screens = (("formula list", ()), ("calculator", ("y",)), ("multi-formula plotter", ("Return",)))
+        for screen, keys in screens:
             with self.subTest(screen=screen), Session(savefile=BANK) as s:
                 s.press("x")
                 s.press(*keys)

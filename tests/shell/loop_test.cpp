@@ -272,7 +272,8 @@ TEST_F(Idle, FramesGoOnWhileThePictureChangesOrAButtonIsHeld) {
     const char* name;
     bool animate;
     int held;
-  } cases[] = {{"changing picture", true, -1}, {"button held", false, BTN_A}, {"direction held", false, BTN_RIGHT}};
+  } cases[] = {
+      {"changing picture", true, -1}, {"button held", false, BTN_A}, {"direction held", false, BTN_RIGHT}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frames = 0;

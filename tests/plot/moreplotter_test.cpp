@@ -495,11 +495,11 @@ TEST_F(MorePlotter, ROpensTheOptionsScreen) {
 }
 
 
-// The loop of the multi-plotter, timed by the real clock: the cross-hair held right, let go
-// for an idle spell in which the loop leaves its frames out, then held again. The first frame
-// after the spell moves the cross-hair as far as the frames before it did, not by the ticks
-// the spell lasted (at Spd 1 a frame of up to 3 ticks moves 1 pixel; a burst of the spell's
-// 50 ticks would move 17).
+// The multi-plotter's input step in the plotters' loop, timed by the real clock: the
+// cross-hair held right, let go for an idle spell in which the loop leaves its frames out,
+// then held again. The frames after the spell move the cross-hair as far as the frames
+// before it did, not by the ticks the spell lasted (at Spd 1 a frame of up to 3 ticks moves
+// 1 pixel; a burst of the spell's 50 ticks would move 17).
 struct Step {
   bool held;
   int moved;
@@ -510,6 +510,14 @@ static void recordmove() {
   bool held = keys[BTN_RIGHT] != 0;
   moremoveplotter();
   steps.push_back({held, xx - before});
+}
+
+// A drawing step that costs next to nothing, so that the ticks of a frame stay those of its
+// 15 ms sleep even on an emulated processor: the cross-hair as a white column on black.
+static void drawcolumn() {
+  SDL_FillRect(screen, nullptr, 0);
+  SDL_Rect column = {static_cast<Sint16>(xx), 0, 1, 240};
+  SDL_FillRect(screen, &column, 0xFFFF);
 }
 
 static void pushjoy(int button, bool down) {
@@ -540,7 +548,7 @@ TEST_F(MorePlotter, AFrameAfterAnIdleSpellMovesTheHeldCrossHairAsFarAsAnOrdinary
   });
   oldtime = SDL_GetTicks();
   thetime = 0;
-  plotscreen(recordmove, moredrawplotter);
+  plotscreen(recordmove, drawcolumn);
   script.join();
   keys[BTN_RIGHT] = keys[BTN_X] = 0;
 
@@ -561,7 +569,11 @@ TEST_F(MorePlotter, AFrameAfterAnIdleSpellMovesTheHeldCrossHairAsFarAsAnOrdinary
   for (int m = 1; m < 8; m++)
     if (counts[m] > counts[typical]) typical = m;
   EXPECT_EQ(typical, 1);
-  EXPECT_EQ(steps[again].moved, typical) << "the first frame after the spell";
+  // The first frames after the spell: the one that sees the press, and the next ones,
+  // whose ticks are measured from the spell's last pass.
+  ASSERT_GE(steps.size() - again, 3u);
+  for (size_t i = again; i < again + 3; i++)
+    EXPECT_EQ(steps[i].moved, typical) << "frame " << i - again << " after the spell";
   for (size_t i = release; i < again; i++) EXPECT_EQ(steps[i].moved, 0);
 }
 

@@ -75,9 +75,6 @@ bool entrytyped = false;
 int refusal = 0;
 // Ticks up or down has been held; 0 when neither is.
 int held = 0;
-// Set when the table itself ends its loop (X, Start, L and R); a loop ended without it was
-// ended by a closed window.
-bool leaving = false;
 
 Uint32 rgb(int r, int g, int b) {
   return screen ? SDL_MapRGB(screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b)) : 0;
@@ -316,10 +313,8 @@ void maintable() {
   tabdone = 0;
   refusal = 0;
   held = 0;
-  leaving = false;
+  // A closed window ends the loop as X does: back to the list, like every screen opened there.
   screenloop(&tabdone, movetable, drawtable);
-  // A closed window ends the program, as it does on the list.
-  if (!leaving) done = 1;
 }
 
 void movetable() {
@@ -327,7 +322,6 @@ void movetable() {
   if (keys[BTN_L] && keys[BTN_R]) {
     done = 1;
     tabdone = 1;
-    leaving = true;
     return;
   }
   if (tabentry != 0) {
@@ -337,7 +331,6 @@ void movetable() {
   if (keys[BTN_X] || keys[BTN_START]) {
     keys[BTN_X] = keys[BTN_START] = 0;
     tabdone = 1;
-    leaving = true;
     return;
   }
   if (keys[BTN_A]) {

@@ -39,7 +39,7 @@ int tablecolumns(int out[255]);
 // (English) for NaN and "inf" / "-inf" for infinities.
 void tablecell(char* out, std::size_t size, double v, int width);
 // Runs the table for the highlighted formula until X, Start, L and R or a closed window ends
-// it; the last two set `done` as well, so the program ends. Nothing with an empty bank.
+// it; L and R set `done` as well, so the program ends. Nothing with an empty bank.
 void maintable();
 // Input step of the table.
 void movetable();

@@ -542,8 +542,9 @@ TEST_F(TableFromList, RightOpensAndXOrStartReturnsToTheSameList) {
   }
 }
 
-// L and R together, or a closed window, end the program from the table as from the list.
-TEST_F(TableFromList, LAndROrAClosedWindowEndTheProgram) {
+// L and R together end the program from the table as from the list; a closed window goes
+// back to the list, as it does from every screen opened there.
+TEST_F(TableFromList, LAndREndTheProgramAClosedWindowReturns) {
   add({{T_X}});
   pushbutton(BTN_L);
   pushbutton(BTN_R);
@@ -557,7 +558,8 @@ TEST_F(TableFromList, LAndROrAClosedWindowEndTheProgram) {
   pushquit();
   keys[BTN_RIGHT] = 1;
   move();
-  EXPECT_EQ(done, 1);
+  EXPECT_EQ(tabdone, 1);
+  EXPECT_EQ(done, 0);
 }
 
 // With an empty bank right does nothing and stays held, like select.

@@ -12,6 +12,8 @@ add_library(PkgConfig::SDL INTERFACE IMPORTED)
 
 function(zuvik_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # The web platform layer's main calls the program's, to see the program end (platform_web.cpp).
+  target_compile_definitions(${target} PRIVATE main=zuvikmain)
   target_link_options(${target} PRIVATE
     # Screen loops block; they yield to the browser in SDL_Delay.
     -sASYNCIFY

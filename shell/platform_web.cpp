@@ -243,6 +243,12 @@ void keepsavefile() {
 // A file the page wants checked (a bank from a file or a link) is checked here, between two
 // passes of the program, with the same check as any bank brought in.
 void answerpage() {
+  // The page hands the bank out (download, link): it gets the bank as it is now, not as last saved.
+  if (EM_ASM_INT({ return Module.zuvikSaveAsked ? 1 : 0; })) {
+    saveformel();
+    keepsavefile();
+    EM_ASM({ var then = Module.zuvikSaveAsked; Module.zuvikSaveAsked = null; then(); });
+  }
   int asked = EM_ASM_INT({ return Module.zuvikCheckPath ? 1 : 0; });
   if (!asked) return;
   char path[256];
@@ -284,7 +290,22 @@ void showframe(SDL_Surface* s) {
   EM_ASM({ if (Module.zuvikFrame) Module.zuvikFrame(HEAPU8.subarray($0, $0 + 320 * 240 * 4)); }, rgba);
 }
 
-void Terminate() {}
+// The program saved its bank on the way out: keep it and tell the page that it has ended.
+void Terminate() {
+  keepsavefile();
+  EM_ASM({ if (Module.zuvikEnded) Module.zuvikEnded(); });
+}
+
+// The program's main, renamed by the web build. A main that slept in SDL_Delay returns to the
+// browser long after it was called and never reaches exit() or the exit handlers, so its end
+// is seen here instead.
+int zuvikmain(int argc, char** argv);
+
+int main(int argc, char** argv) {
+  int status = zuvikmain(argc, argv);
+  Terminate();
+  return status;
+}
 
 // The SDL the program uses, for surfaces kept in memory. The browser's own SDL is left out.
 extern "C" {

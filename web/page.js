@@ -28,6 +28,7 @@ scale();
 // Checks a file with the program's own check; `done` gets true or false.
 var checking = [];
 function check(path, done) {
+  if (Module.zuvikEndedNow) { say('Zuvik has ended: reload the page first.'); return; }
   checking.push(done);
   Module.zuvikCheckPath = path;
 }
@@ -61,6 +62,12 @@ var Module = {
   },
   // The program wrote its save file.
   zuvikStore: function () { storeBank(null); },
+  zuvikEnded: function () {
+    Module.zuvikEndedNow = true;
+    checking.forEach(function (done) { done(false); });
+    checking = [];
+    say('Zuvik has ended; its bank is kept. Reload the page to start it again.');
+  },
   zuvikChecked: function (ok) {
     var done = checking.shift();
     if (done) done(ok !== 0);
@@ -116,16 +123,22 @@ function savedBank() {
   try { return Module.FS.readFile(BANK_FILE); } catch (e) { return null; }
 }
 
-document.getElementById('download').addEventListener('click', function () {
-  var bytes = savedBank();
-  if (!bytes) { say('No bank saved yet: it is saved when you leave the editor.'); return; }
+// The program saves its bank between two of its frames, then `then` reads it.
+function withBank(then) {
+  if (!Module.calledRun || Module.zuvikEndedNow) { then(savedBank()); return; }
+  Module.zuvikSaveAsked = function () { then(savedBank()); };
+}
+
+document.getElementById('download').addEventListener('click', function () { withBank(download); });
+function download(bytes) {
+  if (!bytes) { say('No bank yet.'); return; }
   var a = document.createElement('a');
   a.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
   a.download = 'zuvik.dat';
   document.body.appendChild(a);
   a.click();
   a.remove();
-});
+}
 
 // Takes a checked bank: it becomes the stored one, and the program starts again with it.
 function takeBank(bytes) {
@@ -169,15 +182,15 @@ function decode(text) {
   } catch (e) { return null; }
 }
 
-document.getElementById('makelink').addEventListener('click', function () {
-  var bytes = savedBank();
-  if (!bytes) { say('No bank saved yet: it is saved when you leave the editor.'); return; }
+document.getElementById('makelink').addEventListener('click', function () { withBank(makeLink); });
+function makeLink(bytes) {
+  if (!bytes) { say('No bank yet.'); return; }
   var link = location.href.split('#')[0] + '#bank=' + encode(bytes);
   var field = document.getElementById('link');
   field.value = link;
   field.select();
-  say('The link holds the saved bank (' + bytes[0] + ' formulas); copy it from the field.');
-});
+  say('The link holds the bank (' + bytes[0] + ' formulas); copy it from the field.');
+}
 
 // A link opened in a page that already runs only changes the fragment.
 window.addEventListener('hashchange', function () { if (Module.calledRun) offerLinkBank(); });

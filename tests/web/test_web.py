@@ -7,7 +7,9 @@ Needs ZUVIK_WEB_DIR (the built web folder) and ZUVIK_BIN (the desktop program).
 
 import base64
 import os
+import shutil
 import sys
+import tempfile
 import time
 import unittest
 
@@ -97,6 +99,12 @@ class WebTest(ScenarioTest):
         print("first frame after %.0f ms" % first_ms, file=sys.stderr)
         self.assertLess(first_ms, 1000, "the first frame took %.0f ms" % first_ms)
         self.assert_same_frame(desktop["list"], b.frame(), "first frame")
+        # The screen is enlarged by a whole factor, without smoothing.
+        width = b.eval("document.getElementById('screen').getBoundingClientRect().width")
+        self.assertEqual(width % 320, 0)
+        self.assertGreaterEqual(width, 640)
+        self.assertIn(b.eval("getComputedStyle(document.getElementById('screen')).imageRendering"),
+                      ("pixelated", "crisp-edges"))
         self.assertIsNone(self.stored_bank(), "a fresh browser has no bank")
 
         # The same formula, typed with keys, the mouse on the page's buttons, and touch.
@@ -123,10 +131,12 @@ class WebTest(ScenarioTest):
         self.assertEqual(self.stored_bank(), desktop_bank)
 
         # A damaged bank file is refused; the bank stays.
-        damaged = os.path.join(self.server_dir(), "damaged.dat")
+        # Files handed to the file chooser come from the local disk, not from the server.
+        folder = tempfile.mkdtemp(prefix="zuvik-web-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        damaged = os.path.join(folder, "damaged.dat")
         with open(damaged, "wb") as f:
             f.write(TWO_FORMULAS[:-3])
-        self.addCleanup(os.remove, damaged)
         node = b.send("DOM.querySelector", nodeId=b.send("DOM.getDocument")["root"]["nodeId"],
                       selector="#upload")["nodeId"]
         b.send("DOM.setFileInputFiles", files=[damaged], nodeId=node)
@@ -166,14 +176,21 @@ class WebTest(ScenarioTest):
         self.assert_same_frame(two, b.frame(), "list of the link's bank")
         # The page's link carries the same bytes.
         b.eval("document.getElementById('makelink').click()")
+        b.wait("document.getElementById('link').value !== ''", "the bank link")
         link = b.eval("document.getElementById('link').value")
         code = link.split("#bank=")[1]
         self.assertEqual(base64.urlsafe_b64decode(code + "=" * (-len(code) % 4)), TWO_FORMULAS)
 
-    def server_dir(self):
-        # Files handed to the file chooser come from the local disk, not the server.
-        import tempfile
-        return tempfile.gettempdir()
+        # L and R on the list end the program; the bank it saved on the way out is kept.
+        b.eval("document.activeElement.blur()")  # keys typed into the link's field stay there
+        b.press("Escape")
+        b.wait("Module.zuvikEndedNow === true", "the program's end")
+        self.assertIn("ended", self.status())
+        self.assertEqual(self.stored_bank(), TWO_FORMULAS)
+        b.reload()
+        b.wait("typeof Module !== 'undefined' && Module.zuvikFrames > 1", "the frames after the end")
+        self.assert_same_frame(two, b.frame(), "list after the end")
+
 
 
 if __name__ == "__main__":

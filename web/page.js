@@ -11,7 +11,6 @@ var SAVE_MAX = 1 + 255 * (2 + 1024 * 11) + 2 * 255 + 12;
 var canvas = document.getElementById('screen');
 var context = canvas.getContext('2d');
 var statusline = document.getElementById('status');
-var started = performance.now();
 
 function say(text) { statusline.textContent = text; }
 
@@ -58,7 +57,8 @@ var Module = {
   onRuntimeInitialized: function () { offerLinkBank(); },
   zuvikFrame: function (rgba) {
     context.putImageData(new ImageData(new Uint8ClampedArray(rgba), 320, 240), 0, 0);
-    if (Module.zuvikFrames++ === 0) Module.zuvikFirstFrameMs = performance.now() - started;
+    // Counted from the start of the navigation, as a person waits for it.
+    if (Module.zuvikFrames++ === 0) Module.zuvikFirstFrameMs = performance.now();
   },
   // The program wrote its save file.
   zuvikStore: function () { storeBank(null); },

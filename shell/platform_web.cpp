@@ -223,18 +223,17 @@ constexpr KeyButton keytable[] = {
     {SDLK_ESCAPE, BTN_L},        {SDLK_ESCAPE, BTN_R},
 };
 
-// The save file's modification time when it was last handed to the browser's storage.
-time_t storedtime = 0;
-off_t storedsize = -1;
+// The save file as last handed to the browser's storage. Every save renames a new file into
+// place, so its inode number changes with each save, however quick and whatever it holds.
+ino_t storedinode = 0;
 
 // After the program wrote its save file, the page copies the stored folder to the browser's
 // storage; the program never waits for it.
 void keepsavefile() {
   struct stat st;
   if (stat(savefilepath(), &st) != 0) return;
-  if (st.st_mtime == storedtime && st.st_size == storedsize) return;
-  storedtime = st.st_mtime;
-  storedsize = st.st_size;
+  if (st.st_ino == storedinode) return;
+  storedinode = st.st_ino;
   EM_ASM({
     if (Module.zuvikStore) Module.zuvikStore();
   });

@@ -7,12 +7,20 @@
 #include "formula/bank.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
+#include "shell/cmdline.h"
 #include "shell/images.h"
 #include "shell/list.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
+#include "shell/where.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  // Options, then where the data and the bank are; without options, in a folder that holds
+  // data/, neither changes anything.
+  int status = commandline(argc, argv);
+  if (status >= 0) return status;
+  if (!finddata(argv[0])) return 1;
+
   // The save file comes first, so the stored language and settings hold from the first frame.
   openformel();
 

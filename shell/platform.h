@@ -8,7 +8,9 @@
 int keybuttons(SDLKey key, int out[2]);
 
 // Opens the window and returns the 320 x 240, 16-bit surface every screen draws into (it
-// becomes `screen`), or null when the video mode cannot be set (SDL_GetError says why).
+// becomes `screen`), or null when the video mode cannot be set (SDL_GetError says why). On the
+// desktop the window may be a whole multiple of that size (winscale, fullscreen): the surface
+// is then the platform's own, kept until the next call, and showframe enlarges it.
 SDL_Surface* openwindow();
 // Shows the frame drawn into `s`, the surface openwindow returned (or any surface a test
 // made the video surface), in the window.

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the libFuzzer targets of the formula model with clang (ASan + UBSan) in <builddir>
+# Builds the libFuzzer targets of the formula model and the command line with clang (ASan + UBSan) in <builddir>
 # and runs each for a short fixed number of runs. Extra arguments go to every target,
 # e.g. -max_total_time=200 for a longer run.
 #   tools/fuzz-smoke.sh build-fuzz
@@ -15,8 +15,8 @@ shift
 cxx=${CXX:-clang++}
 cmake -S "$source" -B "$build" -DZUVIK_TESTS=OFF -DZUVIK_BENCH=OFF -DZUVIK_FUZZ=ON \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program
-for target in fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program; do
+cmake --build "$build" -j2 --target fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program fuzz_commandline
+for target in fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program fuzz_commandline; do
   options="$*"
   if [ -z "$options" ]; then
     # The reader writes and reads a file each run, so it gets fewer runs.

@@ -7,6 +7,9 @@ var BANK_FILE = BANK_FOLDER + '/zuvik.dat';
 var UPLOAD_FOLDER = '/upload';
 // The largest save file (255 formulas of 1024 numbers each) and so the largest bank a link carries.
 var SAVE_MAX = 1 + 255 * (2 + 1024 * 11) + 2 * 255 + 12;
+// The longest link fragment taken: far more than a class's worth of formulas, and within what
+// browsers keep of a link.
+var LINK_MAX = 1 << 20;
 
 var canvas = document.getElementById('screen');
 var context = canvas.getContext('2d');
@@ -199,7 +202,7 @@ function offerLinkBank() {
   var m = /^#bank=(.*)$/.exec(location.hash);
   if (!m) return;
   var forget = function () { history.replaceState(null, '', location.pathname + location.search); };
-  if (m[1].length > Math.ceil(SAVE_MAX / 3) * 4) { forget(); say('Refused: the link\'s bank is too large. Nothing changed.'); return; }
+  if (m[1].length > LINK_MAX) { forget(); say('Refused: the link\'s bank is too large. Nothing changed.'); return; }
   var bytes = decode(m[1]);
   if (!bytes) { forget(); say('Refused: the link\'s bank is damaged. Nothing changed.'); return; }
   var path = UPLOAD_FOLDER + '/link.dat';

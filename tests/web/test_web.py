@@ -130,6 +130,19 @@ class WebTest(ScenarioTest):
         self.assert_same_frame(desktop["stored"], b.frame(), "list after a reload")
         self.assertEqual(self.stored_bank(), desktop_bank)
 
+        # The page's download button hands out the bank as zuvik.dat.
+        downloads = tempfile.mkdtemp(prefix="zuvik-web-downloads-")
+        self.addCleanup(shutil.rmtree, downloads, True)
+        b.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        b.eval("document.getElementById('download').click()")
+        saved = os.path.join(downloads, "zuvik.dat")
+        for _ in range(100):
+            if os.path.exists(saved) and os.path.getsize(saved) == len(desktop_bank):
+                break
+            time.sleep(0.1)
+        with open(saved, "rb") as f:
+            self.assertEqual(f.read(), desktop_bank)
+
         # A damaged bank file is refused; the bank stays.
         # Files handed to the file chooser come from the local disk, not from the server.
         folder = tempfile.mkdtemp(prefix="zuvik-web-")
@@ -160,6 +173,10 @@ class WebTest(ScenarioTest):
             self.assertEqual(b.eval("location.hash"), "")
             self.assertEqual(self.stored_bank(), desktop_bank)
             self.assert_same_frame(desktop["stored"], b.frame(), "list after a damaged link")
+        b.eval("document.getElementById('status').textContent = ''")
+        b.eval("location.hash = '#bank=' + 'A'.repeat((1 << 20) + 4)")
+        b.wait("document.getElementById('status').textContent.includes('too large')", "the long link's refusal")
+        self.assertEqual(self.stored_bank(), desktop_bank)
         b.navigate("about:blank")
 
         # A link's bank replaces the stored one once the person agrees.

@@ -119,7 +119,8 @@ class Browser:
     # --- input ------------------------------------------------------------
     KEYS = {"a": (65, "a", "KeyA"), "b": (66, "b", "KeyB"), "space": (32, " ", "Space"),
             "Up": (38, "ArrowUp", "ArrowUp"), "Return": (13, "Enter", "Enter"),
-            "Escape": (27, "Escape", "Escape"), "l": (76, "l", "KeyL"), "r": (82, "r", "KeyR")}
+            "Escape": (27, "Escape", "Escape"), "l": (76, "l", "KeyL"), "r": (82, "r", "KeyR"),
+            "y": (89, "y", "KeyY"), "Prior": (33, "PageUp", "PageUp")}
 
     def key(self, name, down):
         code, key, dom = self.KEYS[name]

@@ -182,6 +182,16 @@ class WebTest(ScenarioTest):
         # A link's bank replaces the stored one once the person agrees.
         with Session(savefile=TWO_FORMULAS) as s:
             two = s.screenshot()
+            # The calculator: 2 + 3, evaluated by Start.
+            s.press("y")
+            for key in ("Up", "Up", "Prior"):
+                s.press("space")
+                s.keydown(key)
+                s.press("b")
+                s.keyup(key)
+            s.press("space")
+            s.press("Return")
+            calculator = s.screenshot()
         self.open_page("#bank=" + base64.urlsafe_b64encode(TWO_FORMULAS).decode().rstrip("="))
         b.wait("!document.getElementById('offer').hidden", "the link's offer")
         self.assertEqual(self.stored_bank(), desktop_bank, "nothing changes before the person agrees")
@@ -191,6 +201,23 @@ class WebTest(ScenarioTest):
                "the page with the link's bank")
         self.assertEqual(self.stored_bank(), TWO_FORMULAS)
         self.assert_same_frame(two, b.frame(), "list of the link's bank")
+        # The calculator, with the page's buttons and the keyboard mixed.
+        b.press("y")
+        b.press("space")
+        b.touch(["[data-button='0']", "[data-button='13']"])   # Up held, then B: 2
+        b.click("[data-button='9']")                           # Select
+        b.key("Up", True)
+        b.press("b")
+        b.key("Up", False)                                     # +
+        b.press("space")
+        b.touch(["[data-button='7']", "[data-button='13']"])   # up-right held, then B: 3
+        b.press("space")
+        b.click("[data-button='8']")                           # Start
+        self.assert_same_frame(calculator, b.frame(), "calculator")
+        b.press("Escape")
+        time.sleep(0.3)
+        self.assert_same_frame(two, b.frame(), "list after the calculator")
+
         # The page's link carries the same bytes.
         b.eval("document.getElementById('makelink').click()")
         b.wait("document.getElementById('link').value !== ''", "the bank link")

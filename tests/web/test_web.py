@@ -106,6 +106,8 @@ class WebTest(ScenarioTest):
         self.assertIn(b.eval("getComputedStyle(document.getElementById('screen')).imageRendering"),
                       ("pixelated", "crisp-edges"))
         self.assertIsNone(self.stored_bank(), "a fresh browser has no bank")
+        self.assertEqual(b.eval("getComputedStyle(document.getElementById('offer')).display"), "none",
+                         "no link, no offer")
 
         # The same formula, typed with keys, the mouse on the page's buttons, and touch.
         b.press("a")
@@ -193,7 +195,7 @@ class WebTest(ScenarioTest):
             s.press("Return")
             calculator = s.screenshot()
         self.open_page("#bank=" + base64.urlsafe_b64encode(TWO_FORMULAS).decode().rstrip("="))
-        b.wait("!document.getElementById('offer').hidden", "the link's offer")
+        b.wait("getComputedStyle(document.getElementById('offer')).display !== 'none'", "the link's offer")
         self.assertEqual(self.stored_bank(), desktop_bank, "nothing changes before the person agrees")
         b.eval("document.getElementById('agree').click()")
         time.sleep(0.5)

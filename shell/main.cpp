@@ -8,6 +8,7 @@
 #include "gfx/font.h"
 #include "gfx/surface.h"
 #include "shell/cmdline.h"
+#include "shell/ending.h"
 #include "shell/images.h"
 #include "shell/list.h"
 #include "shell/loop.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     std::exit(1);
   }
   std::atexit(Terminate);
+  catchsignals();
   SDL_ShowCursor(0);
 
   screen = openwindow();

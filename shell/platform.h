@@ -16,5 +16,11 @@ SDL_Surface* openwindow();
 // made the video surface), in the window.
 void showframe(SDL_Surface* s);
 
+// Watches for the ends of the program that only this device knows of. On the desktop: a
+// lost connection to the X display saves the bank and ends the process with status 3 at
+// once, without the exit handlers, which would shut the library down on the dead
+// connection and wait there for ever. Called once, after SDL_Init.
+void watchdisplay();
+
 // Exit handler registered with atexit: quits SDL and hands the device back to its owner.
 void Terminate();

@@ -114,3 +114,47 @@ void showframe(SDL_Surface* s) {
 void Terminate() {
   SDL_Quit();
 }
+
+// A lost display. Xlib calls its I/O error handler when the connection to the X server
+// breaks, and ends the process with exit when the handler returns; the exit handlers then
+// shut SDL down on the dead connection, which waits there for ever. This handler saves the
+// bank and leaves with _exit instead. Xlib is reached through the dynamic loader and only
+// when SDL has already loaded it, so the program neither links it nor loads it itself:
+// with another video driver there is no X display to lose.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "formula/bank.h"
+
+namespace {
+
+struct _XDisplay;  // Xlib's Display, only ever passed on
+using ioerrorhandler = int (*)(_XDisplay*);
+using setioerrorhandler = ioerrorhandler (*)(ioerrorhandler);
+
+int displaylost(_XDisplay*) {
+  static const char message[] = "Lost the connection to the display; the bank is saved.\n";
+  saveformel();
+  if (write(2, message, sizeof message - 1) < 0) {
+    // Nothing more can be said: the process ends all the same.
+  }
+  _exit(3);
+}
+
+}  // namespace
+
+void watchdisplay() {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOLOAD | RTLD_LAZY);
+  if (!xlib) return;
+  void* symbol = dlsym(xlib, "XSetIOErrorHandler");
+  // The library stays loaded while SDL uses it; this reference to it is dropped again.
+  if (symbol) {
+    setioerrorhandler set;
+    static_assert(sizeof set == sizeof symbol, "a function pointer fits a data pointer");
+    std::memcpy(&set, &symbol, sizeof set);
+    set(displaylost);
+  }
+  dlclose(xlib);
+}

@@ -289,6 +289,9 @@ void showframe(SDL_Surface* s) {
   EM_ASM({ if (Module.zuvikFrame) Module.zuvikFrame(HEAPU8.subarray($0, $0 + 320 * 240 * 4)); }, rgba);
 }
 
+// The page owns the canvas; it cannot go away while the program runs.
+void watchdisplay() {}
+
 // The program saved its bank on the way out: keep it and tell the page that it has ended.
 void Terminate() {
   keepsavefile();

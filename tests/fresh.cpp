@@ -14,17 +14,26 @@
 #include "home/table.h"
 #include "options/options.h"
 #include "plot/plotwindow.h"
+#include "shell/cmdline.h"
+#include "shell/ending.h"
 #include "shell/loop.h"
+#include "shell/where.h"
 
 void freshstate() {
   // Buttons and queued events: a test's leftover press must not reach the next test.
   std::memset(keys, 0, sizeof keys);
   done = 0;
+  endsignal = 0;
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }
   }
+
+  // How the program was started: no option, from a folder that holds its data.
+  winscale = 0;
+  fullscreen = 0;
+  installedcopy = 0;
 
   // Working formula and the evaluator.
   std::memset(formel, 0, sizeof formel);

@@ -24,6 +24,8 @@ function(zuvik_web_page target)
     -sEXIT_RUNTIME=0
     -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','stringToUTF8','addRunDependency','removeRunDependency']"
+    # The page asks the program for its language (platform_web.cpp).
+    "-sEXPORTED_FUNCTIONS=['_main','_zuviklanguage']"
     -lidbfs.js
     # The images and fonts, packed into zuvik.data beside the program.
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"

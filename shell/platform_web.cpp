@@ -298,6 +298,12 @@ void Terminate() {
   EM_ASM({ if (Module.zuvikEnded) Module.zuvikEnded(); });
 }
 
+// The page speaks the program's language: 0 German, 1 English. Any stored value other than 0
+// reads as English, as on the program's own screens.
+extern "C" EMSCRIPTEN_KEEPALIVE int zuviklanguage() {
+  return sprache != 0 ? 1 : 0;
+}
+
 // The program's main, renamed by the web build. A main that slept in SDL_Delay returns to the
 // browser long after it was called and never reaches exit() or the exit handlers, so its end
 // is seen here instead.

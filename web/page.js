@@ -15,7 +15,103 @@ var canvas = document.getElementById('screen');
 var context = canvas.getContext('2d');
 var statusline = document.getElementById('status');
 
-function say(text) { statusline.textContent = text; }
+// The page's texts in the program's two languages, in the order of its language setting:
+// German (the default) and English. Texts with details are functions of them. The console's
+// button names stay as the console prints them.
+var TEXTS = [
+  {
+    lang: 'de',
+    help: 'Tasten: Pfeile oder Ziffernblock = Stick, Pos1/Bild\u2191/Ende/Bild\u2193 = Diagonalen, ' +
+          'Ziffernblock 5 oder C = Stick-Klick, Eingabe = Start, Leertaste = Select, L, R, A, B, X, Y, ' +
+          '+ und \u2212 = Lautst\u00e4rke, Esc = L und R zusammen.',
+    download: 'Bank herunterladen (zuvik.dat)',
+    upload: 'Bank aus Datei laden',
+    makelink: 'Bank-Link erzeugen',
+    link: 'Bank-Link',
+    agree: 'Meine Bank ersetzen',
+    decline: 'Meine Bank behalten',
+    reloadFirst: 'Zuvik ist beendet: lade zuerst die Seite neu.',
+    notKept: function (err) { return 'Der Browser hat die Bank nicht gespeichert: ' + err; },
+    notGiven: function (err) { return 'Der Browser hat die Bank nicht zur\u00fcckgegeben: ' + err; },
+    ended: 'Zuvik ist beendet; seine Bank ist gespeichert. Lade die Seite neu, um es wieder zu starten.',
+    noBank: 'Noch keine Bank.',
+    fileTooLarge: function (name) {
+      return 'Abgelehnt: ' + name + ' ist zu gro\u00df f\u00fcr eine Bank. Deine Bank ist unver\u00e4ndert.';
+    },
+    fileDamaged: function (name) {
+      return 'Abgelehnt: ' + name + ' ist keine vollst\u00e4ndige Zuvik-Bank. Deine Bank ist unver\u00e4ndert.';
+    },
+    loading: function (name) { return 'Die Bank aus ' + name + ' wird geladen...'; },
+    linkMade: function (n) { return 'Der Link enth\u00e4lt die Bank (' + n + ' Formeln); kopiere ihn aus dem Feld.'; },
+    linkTooLarge: 'Abgelehnt: die Bank des Links ist zu gro\u00df. Nichts wurde ge\u00e4ndert.',
+    linkDamaged: 'Abgelehnt: die Bank des Links ist besch\u00e4digt. Nichts wurde ge\u00e4ndert.',
+    offer: function (n) { return 'Dieser Link bringt eine Bank mit ' + n + ' Formeln. Deine Bank durch sie ersetzen?'; },
+    unchanged: 'Deine Bank ist unver\u00e4ndert.',
+  },
+  {
+    lang: 'en',
+    help: 'Keys: arrows or keypad = stick, Home/PgUp/End/PgDn = diagonals, keypad 5 or C = stick click, ' +
+          'Enter = Start, Space = Select, L, R, A, B, X, Y, + and \u2212 = volume, Esc = L and R together.',
+    download: 'Download bank (zuvik.dat)',
+    upload: 'Load bank from file',
+    makelink: 'Make bank link',
+    link: 'bank link',
+    agree: 'Replace my bank',
+    decline: 'Keep my bank',
+    reloadFirst: 'Zuvik has ended: reload the page first.',
+    notKept: function (err) { return 'The browser did not keep the bank: ' + err; },
+    notGiven: function (err) { return 'The browser did not give back the bank: ' + err; },
+    ended: 'Zuvik has ended; its bank is kept. Reload the page to start it again.',
+    noBank: 'No bank yet.',
+    fileTooLarge: function (name) { return 'Refused: ' + name + ' is too large for a bank. Your bank is unchanged.'; },
+    fileDamaged: function (name) { return 'Refused: ' + name + ' is not a whole Zuvik bank. Your bank is unchanged.'; },
+    loading: function (name) { return 'Loading the bank from ' + name + '...'; },
+    linkMade: function (n) { return 'The link holds the bank (' + n + ' formulas); copy it from the field.'; },
+    linkTooLarge: 'Refused: the link\'s bank is too large. Nothing changed.',
+    linkDamaged: 'Refused: the link\'s bank is damaged. Nothing changed.',
+    offer: function (n) { return 'This link brings a bank of ' + n + ' formulas. Replace your bank with it?'; },
+    unchanged: 'Your bank is unchanged.',
+  },
+];
+var language = 0;
+
+function text(key, details) {
+  var t = TEXTS[language][key];
+  return typeof t === 'function' ? t.apply(null, details) : t;
+}
+
+// The status line's message and the link's offer are kept as their text's key and details, so
+// that what was said before the program read its language follows it.
+var message = null;
+var offered = null;
+function say(key) {
+  message = {key: key, details: Array.prototype.slice.call(arguments, 1)};
+  statusline.textContent = text(key, message.details);
+}
+
+function showTexts() {
+  document.documentElement.lang = TEXTS[language].lang;
+  Array.prototype.forEach.call(document.querySelectorAll('[data-text]'), function (el) {
+    el.textContent = text(el.dataset.text);
+  });
+  Array.prototype.forEach.call(document.querySelectorAll('[data-placeholder]'), function (el) {
+    el.placeholder = text(el.dataset.placeholder);
+  });
+  if (message) statusline.textContent = text(message.key, message.details);
+  if (offered !== null) document.getElementById('offertext').textContent = text('offer', [offered]);
+}
+showTexts();
+
+// The program's language as it stands: it reads it from the bank before its first frame, and
+// changes it only on the options screen, which saves the bank when it is left.
+var programRuns = false;
+function followLanguage() {
+  if (!programRuns) return;
+  var now = Module._zuviklanguage();
+  if (now === language) return;
+  language = now;
+  showTexts();
+}
 
 // The screen grows by whole factors only, so every pixel of the program stays square and sharp.
 function scale() {
@@ -30,14 +126,14 @@ scale();
 // Checks a file with the program's own check; `done` gets true or false.
 var checking = [];
 function check(path, done) {
-  if (Module.zuvikEndedNow) { say('Zuvik has ended: reload the page first.'); return; }
+  if (Module.zuvikEndedNow) { say('reloadFirst'); return; }
   checking.push(done);
   Module.zuvikCheckPath = path;
 }
 
 function storeBank(then) {
   Module.FS.syncfs(false, function (err) {
-    if (err) say('The browser did not keep the bank: ' + err);
+    if (err) say('notKept', err);
     if (then) then();
   });
 }
@@ -53,23 +149,29 @@ var Module = {
     FS.mkdir(UPLOAD_FOLDER);
     Module.addRunDependency('bank');
     FS.syncfs(true, function (err) {
-      if (err) say('The browser did not give back the bank: ' + err);
+      if (err) say('notGiven', err);
       Module.removeRunDependency('bank');
     });
   }],
-  onRuntimeInitialized: function () { offerLinkBank(); },
+  onRuntimeInitialized: function () { programRuns = true; offerLinkBank(); },
   zuvikFrame: function (rgba) {
     context.putImageData(new ImageData(new Uint8ClampedArray(rgba), 320, 240), 0, 0);
     // Counted from the start of the navigation, as a person waits for it.
-    if (Module.zuvikFrames++ === 0) Module.zuvikFirstFrameMs = performance.now();
+    if (Module.zuvikFrames++ === 0) {
+      Module.zuvikFirstFrameMs = performance.now();
+      followLanguage();
+    }
   },
-  // The program wrote its save file.
-  zuvikStore: function () { storeBank(null); },
+  // The program wrote its save file, perhaps with another language.
+  zuvikStore: function () {
+    followLanguage();
+    storeBank(null);
+  },
   zuvikEnded: function () {
     Module.zuvikEndedNow = true;
     checking.forEach(function (done) { done(false); });
     checking = [];
-    say('Zuvik has ended; its bank is kept. Reload the page to start it again.');
+    say('ended');
   },
   zuvikChecked: function (ok) {
     var done = checking.shift();
@@ -134,7 +236,7 @@ function withBank(then) {
 
 document.getElementById('download').addEventListener('click', function () { withBank(download); });
 function download(bytes) {
-  if (!bytes) { say('No bank yet.'); return; }
+  if (!bytes) { say('noBank'); return; }
   var a = document.createElement('a');
   a.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
   a.download = 'zuvik.dat';
@@ -156,14 +258,14 @@ document.getElementById('upload').addEventListener('change', function (e) {
   var file = e.target.files[0];
   e.target.value = '';
   if (!file) return;
-  if (file.size > SAVE_MAX) { say('Refused: ' + file.name + ' is too large for a bank. Your bank is unchanged.'); return; }
+  if (file.size > SAVE_MAX) { say('fileTooLarge', file.name); return; }
   file.arrayBuffer().then(function (buffer) {
     var bytes = new Uint8Array(buffer);
     var path = UPLOAD_FOLDER + '/zuvik.dat';
     Module.FS.writeFile(path, bytes);
     check(path, function (ok) {
-      if (!ok) { say('Refused: ' + file.name + ' is not a whole Zuvik bank. Your bank is unchanged.'); return; }
-      say('Loading the bank from ' + file.name + '...');
+      if (!ok) { say('fileDamaged', file.name); return; }
+      say('loading', file.name);
       takeBank(bytes);
     });
   });
@@ -187,12 +289,12 @@ function decode(text) {
 
 document.getElementById('makelink').addEventListener('click', function () { withBank(makeLink); });
 function makeLink(bytes) {
-  if (!bytes) { say('No bank yet.'); return; }
+  if (!bytes) { say('noBank'); return; }
   var link = location.href.split('#')[0] + '#bank=' + encode(bytes);
   var field = document.getElementById('link');
   field.value = link;
   field.select();
-  say('The link holds the bank (' + bytes[0] + ' formulas); copy it from the field.');
+  say('linkMade', bytes[0]);
 }
 
 // A link opened in a page that already runs only changes the fragment.
@@ -202,24 +304,26 @@ function offerLinkBank() {
   var m = /^#bank=(.*)$/.exec(location.hash);
   if (!m) return;
   var forget = function () { history.replaceState(null, '', location.pathname + location.search); };
-  if (m[1].length > LINK_MAX) { forget(); say('Refused: the link\'s bank is too large. Nothing changed.'); return; }
+  if (m[1].length > LINK_MAX) { forget(); say('linkTooLarge'); return; }
   var bytes = decode(m[1]);
-  if (!bytes) { forget(); say('Refused: the link\'s bank is damaged. Nothing changed.'); return; }
+  if (!bytes) { forget(); say('linkDamaged'); return; }
   var path = UPLOAD_FOLDER + '/link.dat';
   Module.FS.writeFile(path, bytes);
   check(path, function (ok) {
-    if (!ok) { forget(); say('Refused: the link\'s bank is damaged. Nothing changed.'); return; }
-    document.getElementById('offertext').textContent =
-      'This link brings a bank of ' + bytes[0] + ' formulas. Replace your bank with it?';
+    if (!ok) { forget(); say('linkDamaged'); return; }
+    offered = bytes[0];
+    document.getElementById('offertext').textContent = text('offer', [offered]);
     document.getElementById('offer').hidden = false;
     document.getElementById('agree').onclick = function () {
       document.getElementById('offer').hidden = true;
+      offered = null;
       takeBank(bytes);
     };
     document.getElementById('decline').onclick = function () {
       document.getElementById('offer').hidden = true;
+      offered = null;
       forget();
-      say('Your bank is unchanged.');
+      say('unchanged');
     };
   });
 }

@@ -120,7 +120,8 @@ class Browser:
     KEYS = {"a": (65, "a", "KeyA"), "b": (66, "b", "KeyB"), "space": (32, " ", "Space"),
             "Up": (38, "ArrowUp", "ArrowUp"), "Return": (13, "Enter", "Enter"),
             "Escape": (27, "Escape", "Escape"), "l": (76, "l", "KeyL"), "r": (82, "r", "KeyR"),
-            "y": (89, "y", "KeyY"), "Prior": (33, "PageUp", "PageUp")}
+            "y": (89, "y", "KeyY"), "Prior": (33, "PageUp", "PageUp"), "x": (88, "x", "KeyX"),
+            "Down": (40, "ArrowDown", "ArrowDown"), "Right": (39, "ArrowRight", "ArrowRight")}
 
     def key(self, name, down):
         code, key, dom = self.KEYS[name]

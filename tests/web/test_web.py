@@ -1,11 +1,13 @@
 """The web build in headless Chromium against the desktop build under Xvfb: the same frames
-pixel for pixel, the page's buttons and the keyboard, the bank kept across reloads, and
-banks brought in from a file or a link checked before they are taken.
+pixel for pixel, the page's buttons and the keyboard, the bank kept across reloads, banks
+brought in from a file or a link checked before they are taken, and the page's texts in the
+program's language.
 
 Needs ZUVIK_WEB_DIR (the built web folder) and ZUVIK_BIN (the desktop program).
 """
 
 import base64
+import json
 import os
 import shutil
 import sys
@@ -155,7 +157,7 @@ class WebTest(ScenarioTest):
         node = b.send("DOM.querySelector", nodeId=b.send("DOM.getDocument")["root"]["nodeId"],
                       selector="#upload")["nodeId"]
         b.send("DOM.setFileInputFiles", files=[damaged], nodeId=node)
-        b.wait("document.getElementById('status').textContent.startsWith('Refused')", "the refusal")
+        b.wait("document.getElementById('status').textContent.startsWith('Abgelehnt')", "the refusal")
         self.assertIn("damaged.dat", self.status())
         time.sleep(0.3)
         self.assert_same_frame(desktop["stored"], b.frame(), "list after a damaged file")
@@ -170,14 +172,14 @@ class WebTest(ScenarioTest):
                 self.open_page(damaged_link)
             else:
                 b.eval("location.hash = %r" % damaged_link)
-            b.wait("document.getElementById('status').textContent.startsWith('Refused')", "the link's refusal")
-            self.assertIn("link", self.status())
+            b.wait("document.getElementById('status').textContent.startsWith('Abgelehnt')", "the link's refusal")
+            self.assertIn("Link", self.status())
             self.assertEqual(b.eval("location.hash"), "")
             self.assertEqual(self.stored_bank(), desktop_bank)
             self.assert_same_frame(desktop["stored"], b.frame(), "list after a damaged link")
         b.eval("document.getElementById('status').textContent = ''")
         b.eval("location.hash = '#bank=' + 'A'.repeat((1 << 20) + 4)")
-        b.wait("document.getElementById('status').textContent.includes('too large')", "the long link's refusal")
+        b.wait("document.getElementById('status').textContent.includes('zu gro\u00df')", "the long link's refusal")
         self.assertEqual(self.stored_bank(), desktop_bank)
         b.navigate("about:blank")
 
@@ -231,11 +233,112 @@ class WebTest(ScenarioTest):
         b.eval("document.activeElement.blur()")  # keys typed into the link's field stay there
         b.press("Escape")
         b.wait("Module.zuvikEndedNow === true", "the program's end")
-        self.assertIn("ended", self.status())
+        self.assertIn("beendet", self.status())
         self.assertEqual(self.stored_bank(), TWO_FORMULAS)
         b.reload()
         b.wait("typeof Module !== 'undefined' && Module.zuvikFrames > 1", "the frames after the end")
         self.assert_same_frame(two, b.frame(), "list after the end")
+
+    # The page's own texts, by element, as each language shows them; the console's buttons keep
+    # the names the console prints.
+    PAGE_TEXTS = {
+        "de": {
+            "#help": "Tasten: Pfeile oder Ziffernblock = Stick, Pos1/Bild\u2191/Ende/Bild\u2193 = Diagonalen, "
+                     "Ziffernblock 5 oder C = Stick-Klick, Eingabe = Start, Leertaste = Select, L, R, A, B, X, Y, "
+                     "+ und \u2212 = Lautst\u00e4rke, Esc = L und R zusammen.",
+            "#download": "Bank herunterladen (zuvik.dat)",
+            "label.file": "Bank aus Datei laden",
+            "#makelink": "Bank-Link erzeugen",
+            "#agree": "Meine Bank ersetzen",
+            "#decline": "Meine Bank behalten",
+        },
+        "en": {
+            "#help": "Keys: arrows or keypad = stick, Home/PgUp/End/PgDn = diagonals, keypad 5 or C = stick click, "
+                     "Enter = Start, Space = Select, L, R, A, B, X, Y, + and \u2212 = volume, Esc = L and R together.",
+            "#download": "Download bank (zuvik.dat)",
+            "label.file": "Load bank from file",
+            "#makelink": "Make bank link",
+            "#agree": "Replace my bank",
+            "#decline": "Keep my bank",
+        },
+    }
+    PLACEHOLDERS = {"de": "Bank-Link", "en": "bank link"}
+    DAMAGED_LINK = {"de": "Abgelehnt: die Bank des Links ist besch\u00e4digt. Nichts wurde ge\u00e4ndert.",
+                    "en": "Refused: the link's bank is damaged. Nothing changed."}
+    CONSOLE_BUTTONS = {"10": "L", "11": "R", "12": "A", "13": "B", "14": "X", "15": "Y",
+                       "8": "Start", "9": "Select", "16": "Vol+", "17": "Vol\u2212"}
+
+    def assert_page_speaks(self, lang):
+        b = self.browser
+        self.assertEqual(b.eval("document.documentElement.lang"), lang)
+        shown = b.eval("(() => { const t = {}; for (const s of %s) t[s] = document.querySelector(s).textContent;"
+                       " return t; })()" % json.dumps(sorted(self.PAGE_TEXTS[lang])))
+        self.assertEqual(shown, self.PAGE_TEXTS[lang])
+        self.assertEqual(b.eval("document.getElementById('link').placeholder"), self.PLACEHOLDERS[lang])
+        buttons = b.eval("(() => { const t = {}; for (const e of document.querySelectorAll('[data-button]'))"
+                         " t[e.dataset.button] = e.textContent; return t; })()")
+        self.assertEqual({k: buttons[k] for k in self.CONSOLE_BUTTONS}, self.CONSOLE_BUTTONS)
+
+    def damaged_link_refused(self):
+        b = self.browser
+        b.eval("document.getElementById('status').textContent = ''")
+        b.eval("location.hash = %r" % ("#bank=" + base64.urlsafe_b64encode(TWO_FORMULAS[:-1]).decode().rstrip("=")))
+        b.wait("document.getElementById('status').textContent !== ''", "the link's refusal")
+        return self.status()
+
+    def switch_language(self):
+        """R opens the options; Down goes to the language row, Right toggles it; X leaves and saves."""
+        b = self.browser
+        b.press("r")
+        b.press("Down")
+        b.press("Right")
+        b.press("x")
+
+    def test_the_page_speaks_the_programs_language(self):
+        b = self.browser
+        # The desktop program, switched to English the same way, for the bank it saves.
+        with Session() as s:
+            s.press("r")
+            s.press("Down")
+            s.press("Right")
+            s.press("x")
+            s.pause(0.3)
+            english_bank = s.savefile()
+
+        # A fresh bank is German, and so is the page from its first frame, messages included.
+        self.open_page()
+        self.assert_page_speaks("de")
+        self.assertEqual(self.damaged_link_refused(), self.DAMAGED_LINK["de"])
+
+        # The options screen switches the program to English; the page follows when it is left,
+        # the message on show included.
+        self.switch_language()
+        b.wait("document.documentElement.lang === 'en'", "the page in English")
+        self.assert_page_speaks("en")
+        self.assertEqual(self.status(), self.DAMAGED_LINK["en"])
+        self.assertEqual(self.stored_bank(), english_bank)
+        self.assertEqual(self.damaged_link_refused(), self.DAMAGED_LINK["en"])
+
+        # The stored bank brings its language back with the page, before any save.
+        time.sleep(0.5)
+        b.reload()
+        b.wait("typeof Module !== 'undefined' && Module.zuvikFrames > 1", "the frames after a reload")
+        self.assert_page_speaks("en")
+        # A link's offer (of a German bank) speaks the language of the program that runs.
+        b.eval("document.getElementById('status').textContent = ''")
+        b.eval("location.hash = %r" % ("#bank=" + base64.urlsafe_b64encode(TWO_FORMULAS).decode().rstrip("=")))
+        b.wait("getComputedStyle(document.getElementById('offer')).display !== 'none'", "the link's offer")
+        self.assertEqual(b.eval("document.getElementById('offertext').textContent"),
+                         "This link brings a bank of 2 formulas. Replace your bank with it?")
+        b.eval("document.getElementById('decline').click()")
+        self.assertEqual(self.status(), "Your bank is unchanged.")
+        self.assertEqual(self.stored_bank(), english_bank)
+
+        # And back to German.
+        self.switch_language()
+        b.wait("document.documentElement.lang === 'de'", "the page in German again")
+        self.assert_page_speaks("de")
+        self.assertEqual(self.status(), "Deine Bank ist unver\u00e4ndert.")
 
 
 

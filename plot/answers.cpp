@@ -1,0 +1,427 @@
+#include "plot/answers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "formula/rechne.h"
+
+long antwortkandidaten = 0;
+bool antwortohneableitung = false;
+
+static constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
+
+// ---- Doubles as ordered integers: bisection to adjacent doubles in at most 64 steps ----
+
+static std::int64_t schluessel(double v) {
+  std::int64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b < 0 ? -(b & INT64_MAX) : b;
+}
+
+static double ausschluessel(std::int64_t k) {
+  std::int64_t b = k < 0 ? (-k) | INT64_MIN : k;
+  double v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
+}
+
+// The double halfway between a and b in order (a < b), never a or b while they are not
+// adjacent.
+static double mitte(double a, double b) {
+  std::int64_t ka = schluessel(a), kb = schluessel(b);
+  std::uint64_t d = static_cast<std::uint64_t>(kb) - static_cast<std::uint64_t>(ka);
+  return ausschluessel(ka + static_cast<std::int64_t>(d / 2));
+}
+
+static bool benachbart(double a, double b) {
+  std::int64_t ka = schluessel(a), kb = schluessel(b);
+  return static_cast<std::uint64_t>(kb) - static_cast<std::uint64_t>(ka) <= 1;
+}
+
+// ---- Building the set ----
+
+void antwortbeginn(antwortlage* l, const double xs[SPALTEN], double von, double bis) {
+  l->kurven.clear();
+  l->werte.clear();
+  l->skala.clear();
+  std::memcpy(l->xs, xs, sizeof l->xs);
+  l->von = von;
+  l->bis = bis;
+  l->auswertungen = 0;
+}
+
+void antwortkurve(antwortlage* l) {
+  l->kurven.emplace_back();
+  merkeprogramm(&l->kurven.back());
+  // The compiled sampler for the columns, with the evaluator's state put back afterwards:
+  // the plotters' own sampling leaves it, and looking at a curve must not change it.
+  static unsigned short f[1024];
+  static double z[1024];
+  std::memcpy(f, myformel, sizeof f);
+  std::memcpy(z, myzahlen, sizeof z);
+  unsigned short n = myfanzahl;
+  double xalt = x;
+  int lief = programmlief;
+  l->werte.emplace_back();
+  rechnespalten(l->xs, l->werte.back().data());
+  std::memcpy(myformel, f, sizeof f);
+  std::memcpy(myzahlen, z, sizeof z);
+  myfanzahl = n;
+  x = xalt;
+  programmlief = lief;
+  double s = 0;
+  for (double v : l->werte.back())
+    if (std::isfinite(v)) s = std::max(s, std::fabs(v));
+  l->skala.push_back(s);
+}
+
+double antwortwert(antwortlage* l, int kurve, double x0) {
+  double d;
+  l->auswertungen++;
+  return punktwert(l->kurven[kurve], x0, &d);
+}
+
+static double mitabl(antwortlage* l, int kurve, double x0, double* d) {
+  l->auswertungen++;
+  return punktwert(l->kurven[kurve], x0, d);
+}
+
+// ---- Refinement ----
+
+// A value beside the curve's size in the window that is rounding, not the curve.
+static bool vernachlaessigbar(double v, double skala) { return v == 0 || std::fabs(v) <= 1e-12 * skala; }
+
+// A zero of g between a and b, where g(a) and g(b) are numbers of opposite sign: bisected
+// to adjacent doubles, the end with the smaller |g|. False when the bracket meets a value
+// that is not a number, or when |g| does not shrink as the bracket does (a pole or a jump).
+template <class G>
+static bool nullstelle(G g, double a, double ga, double b, double gb, double skala, double* xr) {
+  double anfang = std::min(std::fabs(ga), std::fabs(gb));
+  while (!benachbart(a, b)) {
+    double m = mitte(a, b);
+    double gm = g(m);
+    if (gm != gm) return false;
+    if (gm == 0) {
+      *xr = m;
+      return true;
+    }
+    if ((gm < 0) == (ga < 0)) {
+      a = m;
+      ga = gm;
+    } else {
+      b = m;
+      gb = gm;
+    }
+  }
+  double ende = std::min(std::fabs(ga), std::fabs(gb));
+  if (!(ende < anfang) && !vernachlaessigbar(ende, skala)) return false;
+  *xr = std::fabs(ga) <= std::fabs(gb) ? a : b;
+  return true;
+}
+
+// Where a curve stops being a number between a (number) and b (not), or the other way
+// round: the last double that is a number.
+static double kante(antwortlage* l, int k, double a, double b, bool linkszahl) {
+  while (!benachbart(a, b)) {
+    double m = mitte(a, b);
+    bool zahl = antwortwert(l, k, m) == antwortwert(l, k, m);
+    if (zahl == linkszahl)
+      a = m;
+    else
+      b = m;
+  }
+  return linkszahl ? a : b;
+}
+
+// Better for the extremum sought: larger for a maximum, smaller for a minimum; NaN never.
+static bool besser(double v, double w, bool max) {
+  if (v != v) return false;
+  if (w != w) return true;
+  return max ? v > w : v < w;
+}
+
+// An extremum of curve k in a..b on values alone: ternary steps in the order of doubles,
+// about 110 rounds of two evaluations. Near the extremum the values are flat to rounding,
+// so it stops where they are.
+static double nurwerte(antwortlage* l, int k, double a, double b, bool max) {
+  while (true) {
+    std::int64_t ka = schluessel(a), kb = schluessel(b);
+    std::uint64_t d = static_cast<std::uint64_t>(kb) - static_cast<std::uint64_t>(ka);
+    if (d < 3) break;
+    double m1 = ausschluessel(ka + static_cast<std::int64_t>(d / 3));
+    double m2 = ausschluessel(kb - static_cast<std::int64_t>(d / 3));
+    double v1 = antwortwert(l, k, m1), v2 = antwortwert(l, k, m2);
+    if (besser(v1, v2, max))
+      b = m2;
+    else
+      a = m1;
+  }
+  double best = a;
+  double bv = antwortwert(l, k, a);
+  for (double t = mitte(a, b); ; t = b) {
+    double v = antwortwert(l, k, t);
+    if (besser(v, bv, max)) {
+      best = t;
+      bv = v;
+    }
+    if (t == b) break;
+  }
+  return best;
+}
+
+// The extremum of curve k between a and b (sampled columns around a column that is larger,
+// or smaller, than both). The derivative's sign change is bisected to adjacent doubles;
+// where the derivative says nothing (NaN, or 0 at an end: a flat piece) the values are
+// searched instead. False when the derivative is a number of the same sign at both ends:
+// the curve rises (or falls) through the bracket, and the sampled peak is a jump or a pole.
+static bool extremum(antwortlage* l, int k, double a, double b, double spalte, bool max, double* xr) {
+  double da, db;
+  mitabl(l, k, a, &da);
+  mitabl(l, k, b, &db);
+  double s = max ? 1 : -1;
+  bool zurueck = antwortohneableitung || !(std::isfinite(da) && std::isfinite(db)) || da == 0 || db == 0;
+  if (!zurueck) {
+    if ((da > 0) == (db > 0)) return false;
+    if (!(da * s > 0 && db * s < 0)) return false;  // the wrong kind: a minimum where a maximum was sampled
+    double lo = a, hi = b;
+    bool fertig = false;
+    while (!benachbart(lo, hi)) {
+      double m = mitte(lo, hi);
+      double dm;
+      mitabl(l, k, m, &dm);
+      if (dm != dm) {
+        zurueck = true;
+        break;
+      }
+      if (dm == 0) {
+        *xr = m;
+        fertig = true;
+        break;
+      }
+      if (dm * s > 0)
+        lo = m;
+      else
+        hi = m;
+    }
+    if (fertig) return true;
+    if (!zurueck) {
+      *xr = besser(antwortwert(l, k, hi), antwortwert(l, k, lo), max) ? hi : lo;
+      return true;
+    }
+  }
+  double t = nurwerte(l, k, a, b, max);
+  // The values' search never ends worse than the sampled column.
+  *xr = besser(antwortwert(l, k, spalte), antwortwert(l, k, t), max) ? spalte : t;
+  return true;
+}
+
+// ---- Candidates from the columns ----
+
+enum kandidatart { K_WECHSEL, K_NULL, K_EXTR, K_ENDE, K_YACHSE };
+
+struct kandidat {
+  double lo, hi;  // every point it yields lies in lo..hi
+  int art;        // kandidatart
+  int c;          // column (K_WECHSEL, K_ENDE: columns c and c + 1)
+  int k, j;       // curve, and the other curve of an intersection or -1
+  int breite;     // K_EXTR: 1, or 2 for two equal columns at the top
+  bool max;       // K_EXTR
+};
+
+// f(x) - g(x) where both are numbers, else NaN.
+static double differenz(antwortlage* l, int k, int j, double t) {
+  double a = antwortwert(l, k, t), b = antwortwert(l, j, t);
+  if (a != a || b != b) return NAN_;
+  return a - b;
+}
+
+// Sign changes and exact zeros of the column values v (a curve, or a difference).
+static void nullkandidaten(const antwortlage& l, const double* v, int k, int j, std::vector<kandidat>* out) {
+  for (int c = 0; c < SPALTEN; c++) {
+    if (v[c] == 0) {
+      // A stretch of exact zeros (a constant 0, a curve lying on another) has no stops.
+      bool links = c > 0 && v[c - 1] == 0, rechts = c + 1 < SPALTEN && v[c + 1] == 0;
+      if (!links && !rechts) out->push_back({l.xs[c], l.xs[c], K_NULL, c, k, j, 1, false});
+    } else if (c + 1 < SPALTEN && v[c + 1] != 0 && std::isfinite(v[c]) && std::isfinite(v[c + 1]) &&
+               (v[c] < 0) != (v[c + 1] < 0)) {
+      out->push_back({l.xs[c], l.xs[c + 1], K_WECHSEL, c, k, j, 1, false});
+    }
+  }
+}
+
+static void kurvenkandidaten(const antwortlage& l, int k, std::vector<kandidat>* out) {
+  const double* v = l.werte[k].data();
+  nullkandidaten(l, v, k, -1, out);
+  for (int c = 1; c + 1 < SPALTEN; c++) {
+    if (!std::isfinite(v[c - 1]) || !std::isfinite(v[c]) || !std::isfinite(v[c + 1])) continue;
+    for (bool max : {true, false}) {
+      double s = max ? 1 : -1;
+      if (s * v[c] > s * v[c - 1] && s * v[c] > s * v[c + 1])
+        out->push_back({l.xs[c - 1], l.xs[c + 1], K_EXTR, c, k, -1, 1, max});
+      else if (c + 2 < SPALTEN && std::isfinite(v[c + 2]) && s * v[c] > s * v[c - 1] && v[c] == v[c + 1] &&
+               s * v[c + 1] > s * v[c + 2])
+        out->push_back({l.xs[c - 1], l.xs[c + 2], K_EXTR, c, k, -1, 2, max});
+    }
+  }
+  for (int c = 0; c + 1 < SPALTEN; c++) {
+    bool a = v[c] == v[c], b = v[c + 1] == v[c + 1];
+    if (a != b) out->push_back({l.xs[c], l.xs[c + 1], K_ENDE, c, k, -1, 1, false});
+  }
+  if (l.xs[0] <= 0 && 0 <= l.xs[SPALTEN - 1]) out->push_back({0.0, 0.0, K_YACHSE, 0, k, -1, 1, false});
+}
+
+static void schnittkandidaten(const antwortlage& l, int k, int j, std::vector<kandidat>* out) {
+  double d[SPALTEN];
+  const double* a = l.werte[k].data();
+  const double* b = l.werte[j].data();
+  for (int c = 0; c < SPALTEN; c++) d[c] = std::isfinite(a[c]) && std::isfinite(b[c]) ? a[c] - b[c] : NAN_;
+  nullkandidaten(l, d, k, j, out);
+}
+
+static void sammle(const antwortlage& l, int nur, std::vector<kandidat>* out) {
+  int n = static_cast<int>(l.kurven.size());
+  for (int k = 0; k < n; k++) {
+    if (nur >= 0 && k != nur) continue;
+    kurvenkandidaten(l, k, out);
+  }
+  for (int k = 0; k < n; k++)
+    for (int j = k + 1; j < n; j++)
+      if (nur < 0 || k == nur || j == nur) schnittkandidaten(l, k, j, out);
+}
+
+// The points one candidate yields (up to three: a dipping extremum brings its two zeros).
+static void verfeinere(antwortlage* l, const kandidat& c, std::vector<antwort>* out) {
+  antwortkandidaten++;
+  int k = c.k;
+  const double* v = l->werte[k].data();
+  if (c.j >= 0) {
+    double x0 = c.lo;
+    if (c.art == K_WECHSEL) {
+      double ga = differenz(l, k, c.j, c.lo), gb = differenz(l, k, c.j, c.hi);
+      if (!std::isfinite(ga) || !std::isfinite(gb)) return;
+      double s = std::max(l->skala[k], l->skala[c.j]);
+      if (!nullstelle([&](double t) { return differenz(l, k, c.j, t); }, c.lo, ga, c.hi, gb, s, &x0)) return;
+    }
+    out->push_back({ART_SCHNITT, x0, antwortwert(l, k, x0), k, c.j});
+    return;
+  }
+  auto f = [&](double t) { return antwortwert(l, k, t); };
+  switch (c.art) {
+    case K_NULL:
+      out->push_back({ART_NULL, c.lo, 0.0, k, -1});
+      return;
+    case K_WECHSEL: {
+      double x0;
+      if (nullstelle(f, c.lo, v[c.c], c.hi, v[c.c + 1], l->skala[k], &x0))
+        out->push_back({ART_NULL, x0, f(x0), k, -1});
+      return;
+    }
+    case K_ENDE: {
+      bool links = v[c.c] == v[c.c];
+      double x0 = kante(l, k, c.lo, c.hi, links);
+      out->push_back({ART_ENDE, x0, f(x0), k, -1});
+      return;
+    }
+    case K_YACHSE: {
+      double y0 = f(0.0);
+      if (y0 == y0) out->push_back({ART_YACHSE, 0.0, y0, k, -1});
+      return;
+    }
+    default: break;
+  }
+  double xm;
+  if (!extremum(l, k, c.lo, c.hi, l->xs[c.c], c.max, &xm)) return;
+  double ym = f(xm);
+  // It must stand above (below) the bracket's ends, else the sampled peak was not one.
+  double ya = f(c.lo), yb = f(c.hi);
+  if (!(c.max ? ym >= ya && ym >= yb : ym <= ya && ym <= yb)) return;
+  if (vernachlaessigbar(ym, l->skala[k])) {
+    out->push_back({ART_NULL, xm, ym, k, -1});  // touching zero
+    return;
+  }
+  out->push_back({c.max ? ART_MAX : ART_MIN, xm, ym, k, -1});
+  // A minimum below 0 between columns above 0 (a maximum above 0 between columns below):
+  // two zeros between the same two columns.
+  bool taucht = c.max ? ym > 0 && ya < 0 && yb < 0 : ym < 0 && ya > 0 && yb > 0;
+  if (!taucht) return;
+  double x0;
+  if (nullstelle(f, c.lo, ya, xm, ym, l->skala[k], &x0)) out->push_back({ART_NULL, x0, f(x0), k, -1});
+  if (nullstelle(f, xm, ym, c.hi, yb, l->skala[k], &x0)) out->push_back({ART_NULL, x0, f(x0), k, -1});
+}
+
+// Points closer than this are one stop.
+static double toleranz(const antwortlage& l) {
+  double t = 1e-10 * std::fabs(l.bis - l.von);
+  return std::isfinite(t) ? t : 0;
+}
+
+static bool innen(const antwortlage& l, const antwort& a) { return a.x >= l.von && a.x <= l.bis; }
+
+static bool vorrang(const antwort& a, const antwort& b) {
+  if (a.art != b.art) return a.art < b.art;
+  return a.kurve < b.kurve;
+}
+
+// The leftmost point right of `ab` + tolerance (any point when `alle`).
+static bool suche(antwortlage* l, const std::vector<kandidat>& ks, double ab, bool alle, antwort* out) {
+  double tol = toleranz(*l);
+  bool gefunden = false;
+  std::vector<antwort> punkte;
+  for (const kandidat& c : ks) {
+    if (gefunden && c.lo > out->x + tol) break;
+    if (!alle && !(c.hi > ab + tol)) continue;
+    punkte.clear();
+    verfeinere(l, c, &punkte);
+    for (const antwort& p : punkte) {
+      if (!innen(*l, p)) continue;
+      if (!alle && !(p.x > ab + tol)) continue;
+      if (!gefunden || p.x < out->x - tol || (std::fabs(p.x - out->x) <= tol && vorrang(p, *out))) {
+        *out = p;  // of coincident points the kind that comes first in antwortart
+        gefunden = true;
+      }
+    }
+  }
+  return gefunden;
+}
+
+static std::vector<kandidat> kandidaten(const antwortlage& l, int nur) {
+  std::vector<kandidat> ks;
+  sammle(l, nur, &ks);
+  std::stable_sort(ks.begin(), ks.end(), [](const kandidat& a, const kandidat& b) { return a.lo < b.lo; });
+  return ks;
+}
+
+bool naechsteantwort(antwortlage* l, int nur, double ab, antwort* out) {
+  antwortkandidaten = 0;
+  if (nur >= static_cast<int>(l->kurven.size())) return false;
+  std::vector<kandidat> ks = kandidaten(*l, nur);
+  if (suche(l, ks, ab, false, out)) return true;
+  return suche(l, ks, ab, true, out);
+}
+
+std::vector<antwort> alleantworten(antwortlage* l, int nur) {
+  antwortkandidaten = 0;
+  std::vector<antwort> alle;
+  if (nur >= static_cast<int>(l->kurven.size())) return alle;
+  std::vector<kandidat> ks = kandidaten(*l, nur);
+  std::vector<antwort> punkte;
+  for (const kandidat& c : ks) verfeinere(l, c, &punkte);
+  std::vector<antwort> innenpunkte;
+  for (const antwort& p : punkte)
+    if (innen(*l, p)) innenpunkte.push_back(p);
+  std::sort(innenpunkte.begin(), innenpunkte.end(), [](const antwort& a, const antwort& b) {
+    return a.x < b.x || (a.x == b.x && vorrang(a, b));
+  });
+  double tol = toleranz(*l);
+  for (const antwort& p : innenpunkte) {
+    if (!alle.empty() && p.x - alle.back().x <= tol) {
+      if (vorrang(p, alle.back())) alle.back() = p;
+      continue;
+    }
+    alle.push_back(p);
+  }
+  return alle;
+}

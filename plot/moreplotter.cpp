@@ -31,6 +31,14 @@ static void morerender() {
   renderplot(caches, colours, n);
 }
 
+// The selected formulas in ascending bank index, as they are sampled and rendered.
+static int morecurves(plotkurve out[255]) {
+  int n = 0;
+  for (int j = 0; j < megaanzahl; j++)
+    if (selected[j] == 1) out[n++] = {j, farben[j]};
+  return n;
+}
+
 void moreplottermain() { plotscreen(moremoveplotter, moredrawplotter); }
-void moremoveplotter() { plotinput(moresample); }
+void moremoveplotter() { plotinput(moresample, morecurves); }
 void moredrawplotter() { plotdraw(morerender); }

@@ -18,6 +18,12 @@ static void render() {
   renderplot(caches, colours, 1);
 }
 
+// The one curve for the answers: the working formula.
+static int curves(plotkurve out[255]) {
+  out[0] = {-1, 9};
+  return 1;
+}
+
 void plottermain() { plotscreen(moveplotter, drawplotter); }
-void moveplotter() { plotinput(sample); }
+void moveplotter() { plotinput(sample, curves); }
 void drawplotter() { plotdraw(render); }

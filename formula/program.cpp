@@ -462,6 +462,7 @@ static double gemerktezahlen[FORMEL_MAX];
 static double gemerktesergebnis;
 static float gemerktesm;
 static int gemerkteserg;
+static int gemerkteslief;  // programmlief for it: a point evaluation may run in between
 
 static bool wiegemerkt(int anzahl) {
   return anzahl == gemerkteanzahl && std::memcmp(&ergebnis, &gemerktesergebnis, sizeof ergebnis) == 0 &&
@@ -473,7 +474,10 @@ static bool wiegemerkt(int anzahl) {
 // Derives the program for the working formula (unless it is the one of the last call)
 // and sets programmlief; returns the number of the result value.
 static int bereite(int anzahl) {
-  if (wiegemerkt(anzahl)) return gemerkteserg;
+  if (wiegemerkt(anzahl)) {
+    programmlief = gemerkteslief;
+    return gemerkteserg;
+  }
   int erg = anzahl > 0 ? uebersetze(anzahl) : 0;
   if (anzahl == 0) {
     programmlief = 0;
@@ -486,6 +490,7 @@ static int bereite(int anzahl) {
   gemerktesergebnis = ergebnis;
   gemerktesm = M;
   gemerkteserg = erg;
+  gemerkteslief = programmlief;
   return erg;
 }
 
@@ -619,22 +624,25 @@ static double ableite(unsigned short op, double a, double da, double b, double d
 
 double punktwert(punktprogramm& p, double x0, double* ableitung) {
   if (p.lief != 1) {
-    *ableitung = p.lief == 0 ? 0.0 : KEIN;
+    if (ableitung) *ableitung = p.lief == 0 ? 0.0 : KEIN;
     return p.lief == 0 ? p.fest : KEIN;
   }
   double* w = p.wert.data();
   double* d = p.abl.data();
   w[XWERT] = x0;
   d[XWERT] = 1;
-  for (const punktprogramm::schritt& s : p.schritte) {
-    bool einst = s.op == O_NEG || s.op >= T_SIN;
-    double a = w[s.a], b = einst ? 0.0 : w[s.b];
-    double r = rechneop(s.op, a, b);
-    d[s.ziel] = ableite(s.op, a, d[s.a], b, einst ? 0.0 : d[s.b], r);
-    w[s.ziel] = r;
+  if (ableitung) {
+    for (const punktprogramm::schritt& s : p.schritte) {
+      bool einst = s.op == O_NEG || s.op >= T_SIN;
+      double a = w[s.a], b = einst ? 0.0 : w[s.b];
+      double r = rechneop(s.op, a, b);
+      d[s.ziel] = ableite(s.op, a, d[s.a], b, einst ? 0.0 : d[s.b], r);
+      w[s.ziel] = r;
+    }
+    *ableitung = d[p.erg];
+  } else {
+    for (const punktprogramm::schritt& s : p.schritte) w[s.ziel] = rechneop(s.op, w[s.a], w[s.b]);
   }
   double v = w[p.erg];
-  double dv = d[p.erg];
-  *ableitung = dv;
   return v != v ? KEIN : v;
 }

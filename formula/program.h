@@ -38,6 +38,6 @@ struct punktprogramm {
 void merkeprogramm(punktprogramm* p);
 // The formula's value at x0, bit for bit the value `rechne` gives with x = x0 (every NaN
 // the one quiet NaN), and in *ableitung its derivative: NaN where the program cannot say
-// (mod, a kink's point for sqr, a too-large program). abs, int, rnd, sgn and n! give the
+// (mod, a kink's point for sqr, a too-large program); a null `ableitung` skips it. abs, int, rnd, sgn and n! give the
 // derivative of the piece the point lies on (abs at 0 gives 0, the kink's own point).
 double punktwert(punktprogramm& p, double x0, double* ableitung);

@@ -79,9 +79,8 @@ void antwortkurve(antwortlage* l) {
 }
 
 double antwortwert(antwortlage* l, int kurve, double x0) {
-  double d;
   l->auswertungen++;
-  return punktwert(l->kurven[kurve], x0, &d);
+  return punktwert(l->kurven[kurve], x0, nullptr);
 }
 
 static double mitabl(antwortlage* l, int kurve, double x0, double* d) {
@@ -238,58 +237,65 @@ static double differenz(antwortlage* l, int k, int j, double t) {
   return a - b;
 }
 
-// Sign changes and exact zeros of the column values v (a curve, or a difference).
-static void nullkandidaten(const antwortlage& l, const double* v, int k, int j, std::vector<kandidat>* out) {
-  for (int c = 0; c < SPALTEN; c++) {
-    if (v[c] == 0) {
-      // A stretch of exact zeros (a constant 0, a curve lying on another) has no stops.
-      bool links = c > 0 && v[c - 1] == 0, rechts = c + 1 < SPALTEN && v[c + 1] == 0;
-      if (!links && !rechts) out->push_back({l.xs[c], l.xs[c], K_NULL, c, k, j, 1, false});
-    } else if (c + 1 < SPALTEN && v[c + 1] != 0 && std::isfinite(v[c]) && std::isfinite(v[c + 1]) &&
-               (v[c] < 0) != (v[c + 1] < 0)) {
+// The candidates are made one column at a time, in the order of their left ends: every
+// candidate made for column c has lo = xs[c]. A search stops at the first columns that
+// yield a point, so a press looks at a few columns of the 255 curves and their 32385
+// pairs, not at the whole window.
+
+// A zero of the values v (a curve, or a difference of two) starting at column c: an exact
+// 0 (but not within a stretch of zeros: a constant 0, a curve lying on another, has no
+// stops) or a change of sign to column c + 1.
+template <class V>
+static void nullbei(const antwortlage& l, V v, int c, int k, int j, std::vector<kandidat>* out) {
+  double a = v(c);
+  if (a == 0) {
+    bool links = c > 0 && v(c - 1) == 0, rechts = c + 1 < SPALTEN && v(c + 1) == 0;
+    if (!links && !rechts) out->push_back({l.xs[c], l.xs[c], K_NULL, c, k, j, 1, false});
+  } else if (c + 1 < SPALTEN) {
+    double b = v(c + 1);
+    if (b != 0 && std::isfinite(a) && std::isfinite(b) && (a < 0) != (b < 0))
       out->push_back({l.xs[c], l.xs[c + 1], K_WECHSEL, c, k, j, 1, false});
-    }
   }
 }
 
-static void kurvenkandidaten(const antwortlage& l, int k, std::vector<kandidat>* out) {
+static void kurvebei(const antwortlage& l, int k, int c, std::vector<kandidat>* out) {
   const double* v = l.werte[k].data();
-  nullkandidaten(l, v, k, -1, out);
-  for (int c = 1; c + 1 < SPALTEN; c++) {
-    if (!std::isfinite(v[c - 1]) || !std::isfinite(v[c]) || !std::isfinite(v[c + 1])) continue;
+  nullbei(l, [v](int i) { return v[i]; }, c, k, -1, out);
+  // An extremum around column m = c + 1, larger (smaller) than both neighbours, or two equal
+  // columns at the top; the window's edge columns are never extrema.
+  int m = c + 1;
+  if (m + 1 < SPALTEN && std::isfinite(v[c]) && std::isfinite(v[m]) && std::isfinite(v[m + 1])) {
     for (bool max : {true, false}) {
       double s = max ? 1 : -1;
-      if (s * v[c] > s * v[c - 1] && s * v[c] > s * v[c + 1])
-        out->push_back({l.xs[c - 1], l.xs[c + 1], K_EXTR, c, k, -1, 1, max});
-      else if (c + 2 < SPALTEN && std::isfinite(v[c + 2]) && s * v[c] > s * v[c - 1] && v[c] == v[c + 1] &&
-               s * v[c + 1] > s * v[c + 2])
-        out->push_back({l.xs[c - 1], l.xs[c + 2], K_EXTR, c, k, -1, 2, max});
+      if (s * v[m] > s * v[c] && s * v[m] > s * v[m + 1])
+        out->push_back({l.xs[c], l.xs[m + 1], K_EXTR, m, k, -1, 1, max});
+      else if (m + 2 < SPALTEN && std::isfinite(v[m + 2]) && s * v[m] > s * v[c] && v[m] == v[m + 1] &&
+               s * v[m + 1] > s * v[m + 2])
+        out->push_back({l.xs[c], l.xs[m + 2], K_EXTR, m, k, -1, 2, max});
     }
   }
-  for (int c = 0; c + 1 < SPALTEN; c++) {
-    bool a = v[c] == v[c], b = v[c + 1] == v[c + 1];
-    if (a != b) out->push_back({l.xs[c], l.xs[c + 1], K_ENDE, c, k, -1, 1, false});
-  }
-  if (l.xs[0] <= 0 && 0 <= l.xs[SPALTEN - 1]) out->push_back({0.0, 0.0, K_YACHSE, 0, k, -1, 1, false});
+  if (c + 1 < SPALTEN && (v[c] == v[c]) != (v[c + 1] == v[c + 1]))
+    out->push_back({l.xs[c], l.xs[c + 1], K_ENDE, c, k, -1, 1, false});
+  // The y axis belongs to the column at or left of x = 0.
+  if (l.xs[c] <= 0 && (c + 1 == SPALTEN ? 0 <= l.bis : 0 < l.xs[c + 1]))
+    out->push_back({l.xs[c], 0.0, K_YACHSE, c, k, -1, 1, false});
 }
 
-static void schnittkandidaten(const antwortlage& l, int k, int j, std::vector<kandidat>* out) {
-  double d[SPALTEN];
+static void schnittbei(const antwortlage& l, int k, int j, int c, std::vector<kandidat>* out) {
   const double* a = l.werte[k].data();
   const double* b = l.werte[j].data();
-  for (int c = 0; c < SPALTEN; c++) d[c] = std::isfinite(a[c]) && std::isfinite(b[c]) ? a[c] - b[c] : NAN_;
-  nullkandidaten(l, d, k, j, out);
+  auto d = [a, b](int i) { return std::isfinite(a[i]) && std::isfinite(b[i]) ? a[i] - b[i] : NAN_; };
+  nullbei(l, d, c, k, j, out);
 }
 
-static void sammle(const antwortlage& l, int nur, std::vector<kandidat>* out) {
+// Every candidate whose left end is column c.
+static void spalte(const antwortlage& l, int nur, int c, std::vector<kandidat>* out) {
   int n = static_cast<int>(l.kurven.size());
-  for (int k = 0; k < n; k++) {
-    if (nur >= 0 && k != nur) continue;
-    kurvenkandidaten(l, k, out);
-  }
+  for (int k = 0; k < n; k++)
+    if (nur < 0 || k == nur) kurvebei(l, k, c, out);
   for (int k = 0; k < n; k++)
     for (int j = k + 1; j < n; j++)
-      if (nur < 0 || k == nur || j == nur) schnittkandidaten(l, k, j, out);
+      if (nur < 0 || k == nur || j == nur) schnittbei(l, k, j, c, out);
 }
 
 // The points one candidate yields (up to three: a dipping extremum brings its two zeros).
@@ -365,48 +371,111 @@ static bool vorrang(const antwort& a, const antwort& b) {
   return a.kurve < b.kurve;
 }
 
-// The leftmost point right of `ab` + tolerance (any point when `alle`).
-static bool suche(antwortlage* l, const std::vector<kandidat>& ks, double ab, bool alle, antwort* out) {
+// A sign change being bisected, for the search below.
+struct klammer {
+  double a, ga, b, gb, anfang;
+  const kandidat* k;
+};
+
+// The value whose zero a sign change candidate seeks: the curve, or the difference of two.
+static double nullwert(antwortlage* l, const kandidat& k, double t) {
+  return k.j >= 0 ? differenz(l, k.k, k.j, t) : antwortwert(l, k.k, t);
+}
+
+static bool nimm(const antwortlage& l, const antwort& p, double ab, bool alle, double tol, bool gefunden,
+                 antwort* out) {
+  if (!innen(l, p) || (!alle && !(p.x > ab + tol))) return false;
+  if (gefunden && !(p.x < out->x - tol) && !(std::fabs(p.x - out->x) <= tol && vorrang(p, *out))) return false;
+  *out = p;  // of coincident points the kind that comes first in antwortart
+  return true;
+}
+
+// The leftmost point right of `ab` + tolerance (any point when `alle`), from column `von`
+// on. The sign changes of a column are bisected together, always the one whose bracket
+// starts leftmost, so that of hundreds of intersections in one column only those near the
+// answer are bisected to the end.
+static bool suche(antwortlage* l, int nur, int von, double ab, bool alle, antwort* out) {
   double tol = toleranz(*l);
   bool gefunden = false;
   std::vector<antwort> punkte;
-  for (const kandidat& c : ks) {
-    if (gefunden && c.lo > out->x + tol) break;
-    if (!alle && !(c.hi > ab + tol)) continue;
-    punkte.clear();
-    verfeinere(l, c, &punkte);
-    for (const antwort& p : punkte) {
-      if (!innen(*l, p)) continue;
-      if (!alle && !(p.x > ab + tol)) continue;
-      if (!gefunden || p.x < out->x - tol || (std::fabs(p.x - out->x) <= tol && vorrang(p, *out))) {
-        *out = p;  // of coincident points the kind that comes first in antwortart
-        gefunden = true;
+  std::vector<kandidat> ks;
+  std::vector<klammer> offen;
+  auto spaeter = [](const klammer& p, const klammer& q) { return p.a > q.a; };
+  for (int c = von; c < SPALTEN; c++) {
+    if (gefunden && l->xs[c] > out->x + tol) break;
+    ks.clear();
+    offen.clear();
+    spalte(*l, nur, c, &ks);
+    for (const kandidat& k : ks) {
+      if (!alle && !(k.hi > ab + tol)) continue;
+      if (k.art == K_WECHSEL) {
+        antwortkandidaten++;
+        double ga = nullwert(l, k, k.lo), gb = nullwert(l, k, k.hi);
+        if (std::isfinite(ga) && std::isfinite(gb) && ga != 0 && gb != 0 && (ga < 0) != (gb < 0))
+          offen.push_back({k.lo, ga, k.hi, gb, std::min(std::fabs(ga), std::fabs(gb)), &k});
+        continue;
       }
+      punkte.clear();
+      verfeinere(l, k, &punkte);
+      for (const antwort& p : punkte) gefunden = nimm(*l, p, ab, alle, tol, gefunden, out) || gefunden;
+    }
+    std::make_heap(offen.begin(), offen.end(), spaeter);
+    while (!offen.empty()) {
+      std::pop_heap(offen.begin(), offen.end(), spaeter);
+      klammer z = offen.back();
+      offen.pop_back();
+      if (gefunden && z.a > out->x + tol) break;  // every other bracket starts further right
+      if (!alle && !(z.b > ab + tol)) continue;   // all of it at or left of ab
+      const kandidat& k = *z.k;
+      double x0 = NAN_;
+      if (benachbart(z.a, z.b)) {
+        double ende = std::min(std::fabs(z.ga), std::fabs(z.gb));
+        double skala = k.j >= 0 ? std::max(l->skala[k.k], l->skala[k.j]) : l->skala[k.k];
+        if (!(ende < z.anfang) && !vernachlaessigbar(ende, skala)) continue;  // a pole or a jump
+        x0 = std::fabs(z.ga) <= std::fabs(z.gb) ? z.a : z.b;
+      } else {
+        double m = mitte(z.a, z.b);
+        double gm = nullwert(l, k, m);
+        if (gm != gm) continue;  // a hole in the bracket: its edges are ends of curves
+        if (gm == 0) {
+          x0 = m;
+        } else {
+          if ((gm < 0) == (z.ga < 0)) {
+            z.a = m;
+            z.ga = gm;
+          } else {
+            z.b = m;
+            z.gb = gm;
+          }
+          offen.push_back(z);
+          std::push_heap(offen.begin(), offen.end(), spaeter);
+          continue;
+        }
+      }
+      antwort p = {k.j >= 0 ? ART_SCHNITT : ART_NULL, x0, antwortwert(l, k.k, x0), k.k, k.j};
+      gefunden = nimm(*l, p, ab, alle, tol, gefunden, out) || gefunden;
     }
   }
   return gefunden;
 }
 
-static std::vector<kandidat> kandidaten(const antwortlage& l, int nur) {
-  std::vector<kandidat> ks;
-  sammle(l, nur, &ks);
-  std::stable_sort(ks.begin(), ks.end(), [](const kandidat& a, const kandidat& b) { return a.lo < b.lo; });
-  return ks;
-}
-
 bool naechsteantwort(antwortlage* l, int nur, double ab, antwort* out) {
   antwortkandidaten = 0;
   if (nur >= static_cast<int>(l->kurven.size())) return false;
-  std::vector<kandidat> ks = kandidaten(*l, nur);
-  if (suche(l, ks, ab, false, out)) return true;
-  return suche(l, ks, ab, true, out);
+  // Candidates reach at most three columns to the right of their left end.
+  int von = 0;
+  while (von + 1 < SPALTEN && l->xs[von + 1] <= ab) von++;
+  von = von >= 3 ? von - 3 : 0;
+  if (suche(l, nur, von, ab, false, out)) return true;
+  return suche(l, nur, 0, ab, true, out);
 }
 
 std::vector<antwort> alleantworten(antwortlage* l, int nur) {
   antwortkandidaten = 0;
   std::vector<antwort> alle;
   if (nur >= static_cast<int>(l->kurven.size())) return alle;
-  std::vector<kandidat> ks = kandidaten(*l, nur);
+  std::vector<kandidat> ks;
+  for (int c = 0; c < SPALTEN; c++) spalte(*l, nur, c, &ks);
   std::vector<antwort> punkte;
   for (const kandidat& c : ks) verfeinere(l, c, &punkte);
   std::vector<antwort> innenpunkte;

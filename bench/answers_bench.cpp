@@ -42,28 +42,30 @@ void fillbank(int curves) {
   }
 }
 
-// The set as a press makes it after the window was sampled: every curve compiled and its
-// 240 columns sampled.
-void build(antwortlage* l, int curves) {
+// The set as a press makes it: every curve compiled, its column values taken from the
+// plotter's sampling (`sampled`), or sampled anew when null.
+void build(antwortlage* l, int curves, const antwortlage* sampled) {
   double xs[SPALTEN];
   for (int c = 0; c < SPALTEN; c++) xs[c] = columnx(c);
   antwortbeginn(l, xs, vonx, bisx);
   for (int j = 0; j < curves; j++) {
     getformel(static_cast<unsigned char>(j));
-    antwortkurve(l);
+    antwortkurve(l, sampled ? sampled->werte[j].data() : nullptr);
   }
 }
 
-// A press after the window was sampled: the set is made, then the search runs.
+// The first press after the plotter sampled the window: the set is made from the sampled
+// values, then the search runs.
 void BM_nextpoint_firstpress(benchmark::State& state) {
   const int curves = static_cast<int>(state.range(0));
   vonx = vony = -6;
   bisx = bisy = 6;
   fillbank(curves);
-  antwortlage l;
+  antwortlage sampled, l;
+  build(&sampled, curves, nullptr);
   double at = 0;
   for (auto _ : state) {
-    build(&l, curves);
+    build(&l, curves, &sampled);
     antwort a{};
     if (naechsteantwort(&l, -1, at, &a)) at = a.x;
     benchmark::DoNotOptimize(a);
@@ -80,7 +82,7 @@ void BM_nextpoint(benchmark::State& state) {
   bisx = bisy = 6;
   fillbank(curves);
   antwortlage l;
-  build(&l, curves);
+  build(&l, curves, nullptr);
   double at = -6;
   for (auto _ : state) {
     antwort a{};

@@ -43,6 +43,8 @@ static bool benachbart(double a, double b) {
 
 // ---- Building the set ----
 
+static void sample(antwortlage* l);
+
 void antwortbeginn(antwortlage* l, const double xs[SPALTEN], double von, double bis) {
   l->kurven.clear();
   l->werte.clear();
@@ -53,9 +55,22 @@ void antwortbeginn(antwortlage* l, const double xs[SPALTEN], double von, double 
   l->auswertungen = 0;
 }
 
-void antwortkurve(antwortlage* l) {
+void antwortkurve(antwortlage* l, const double* werte) {
   l->kurven.emplace_back();
   merkeprogramm(&l->kurven.back());
+  l->werte.emplace_back();
+  if (werte) {
+    std::memcpy(l->werte.back().data(), werte, sizeof(double) * SPALTEN);
+  } else {
+    sample(l);
+  }
+  double s = 0;
+  for (double v : l->werte.back())
+    if (std::isfinite(v)) s = std::max(s, std::fabs(v));
+  l->skala.push_back(s);
+}
+
+static void sample(antwortlage* l) {
   // The compiled sampler for the columns, with the evaluator's state put back afterwards:
   // the plotters' own sampling leaves it, and looking at a curve must not change it.
   static unsigned short f[1024];
@@ -65,17 +80,12 @@ void antwortkurve(antwortlage* l) {
   unsigned short n = myfanzahl;
   double xalt = x;
   int lief = programmlief;
-  l->werte.emplace_back();
   rechnespalten(l->xs, l->werte.back().data());
   std::memcpy(myformel, f, sizeof f);
   std::memcpy(myzahlen, z, sizeof z);
   myfanzahl = n;
   x = xalt;
   programmlief = lief;
-  double s = 0;
-  for (double v : l->werte.back())
-    if (std::isfinite(v)) s = std::max(s, std::fabs(v));
-  l->skala.push_back(s);
 }
 
 double antwortwert(antwortlage* l, int kurve, double x0) {

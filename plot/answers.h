@@ -31,9 +31,11 @@ struct antwortlage {
 
 // Starts a set for the window von..bis with columns xs (as the plotters' columnx).
 void antwortbeginn(antwortlage* l, const double xs[SPALTEN], double von, double bis);
-// Adds the working formula as the next curve: compiles it and samples its columns with
-// the compiled sampler. `x`, the evaluator's copy and `programmlief` are left as they were.
-void antwortkurve(antwortlage* l);
+// Adds the working formula as the next curve: compiles it and takes its values at the
+// columns from `werte` (as sampleformel left them in spaltenwerte), or, when null, samples
+// them with the compiled sampler. `x`, the evaluator's copy and `programmlief` are left as
+// they were.
+void antwortkurve(antwortlage* l, const double* werte = nullptr);
 
 // The curve's value at x0 exactly as the evaluator computes it.
 double antwortwert(antwortlage* l, int kurve, double x0);

@@ -96,7 +96,8 @@ static void baue() {
   std::memcpy(st, stellen, sizeof st);
   for (int i = 0; i < nkurven; i++) {
     if (kurven[i].bank >= 0) getformel(static_cast<unsigned char>(kurven[i].bank));
-    antwortkurve(&lage);
+    // Before the first sampling of a window the plotter's values are not yet there.
+    antwortkurve(&lage, neuplottern ? nullptr : kurven[i].werte);
   }
   fanzahl = n;
   std::memcpy(formel, f, sizeof f);

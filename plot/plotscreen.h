@@ -30,6 +30,7 @@ void resetwindow();
 struct plotkurve {
   int bank;
   unsigned char farbe;
+  const double* werte;  // its values at the 240 columns as last sampled
 };
 
 // The input step of both plotters. `sample` is called for the sampling step, only when

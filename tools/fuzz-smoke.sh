@@ -15,8 +15,8 @@ shift
 cxx=${CXX:-clang++}
 cmake -S "$source" -B "$build" -DZUVIK_TESTS=OFF -DZUVIK_BENCH=OFF -DZUVIK_FUZZ=ON \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program
-for target in fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program; do
+cmake --build "$build" -j2 --target fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program fuzz_answers
+for target in fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program fuzz_answers; do
   options="$*"
   if [ -z "$options" ]; then
     # The reader writes and reads a file each run, so it gets fewer runs.
@@ -24,6 +24,7 @@ for target in fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program; do
     case $target in
       fuzz_openformel) options=-runs=4000 ;;
       fuzz_program) options=-runs=5000 ;;
+      fuzz_answers) options=-runs=3000 ;;  # each run refines points on up to three curves
       *) options=-runs=20000 ;;
     esac
   fi

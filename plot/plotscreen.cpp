@@ -223,10 +223,16 @@ static bool antworten() {
   return true;
 }
 
-// Sampling changes the curves' columns: the answers' set is made again when next needed.
+// Sampling changes the curves' columns: the answers' set is made again. A window that
+// changed leaves a point's column behind, so the cross-hair is no longer on it; a snapped
+// cross-hair goes to its curve's row in the new window at once, before this frame's legend.
 static void abtasten(void (*sample)()) {
   sample();
   lagegueltig = false;
+  aufpunkt = false;
+  if (fest < 0 || !showmode()) return;
+  baue();
+  if (fest < nkurven) yy = zeilevon(festwert(), yy);
 }
 
 bool applyzoom() {
@@ -412,9 +418,9 @@ static void answerlines(legendtext out[], int* n) {
     return;
   }
   std::snprintf(kopf.text, 256, "%s %d", english() ? "Curve" : "Kurve", kurvennummer(fest));
-  kopf.farbe = kurven[fest].farbe;
+  if (fest < nkurven) kopf.farbe = kurven[fest].farbe;
   double wx = columnx(xx);
-  double wy = lagegueltig ? festwert() : std::numeric_limits<double>::quiet_NaN();
+  double wy = lagegueltig && fest < nkurven ? festwert() : std::numeric_limits<double>::quiet_NaN();
   std::snprintf(lx.text, 256, "X:%.10g", shown(wx));
   if (wy == wy)
     std::snprintf(ly.text, 256, "Y:%.10g", wy);

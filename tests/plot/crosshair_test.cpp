@@ -137,6 +137,23 @@ TEST_F(Crosshair, ClickJumpsToTheNextPointAndNeverChangesTheWindow) {
   EXPECT_TRUE(legend().empty());
 }
 
+TEST_F(Crosshair, ASnappedCrossHairStaysOnItsCurveWhenTheWindowChanges) {
+  bankformula({"x"}, 9);
+  start();
+  drawmode = 1;
+  xx = 160;  // x = 2
+  yy = row(2);
+  press(BTN_CLICK);  // a point first: the zoom leaves it
+  press(BTN_SELECT);
+  ASSERT_EQ(answercurve(), 0);
+  xx = 160;
+  press(BTN_B);  // -9..9: column 160 is x = 3
+  EXPECT_EQ(vonx, -9);
+  EXPECT_EQ(yy, 80);
+  EXPECT_FALSE(answerpoint());
+  EXPECT_EQ(legend(), (std::vector<std::string>{"Kurve 1", "X:3", "Y:3"}));
+}
+
 TEST_F(Crosshair, PointsOutsideTheWindowsYStillStopOnTheEdgeRow) {
   bankformula({"x", "^", "2", "-", "20"}, 9);  // minimum -20 below the window
   start();

@@ -232,15 +232,26 @@ enum Choice { NONE, DRAW, SOLVE, CANCEL, EXIT };
 Choice menu() {
   keys[BTN_A] = keys[BTN_B] = keys[BTN_X] = keys[BTN_Y] = 0;
   Choice choice = NONE;
+  // The menu's picture is the same on every pass (drawn over what it drew before, it
+  // covers the same pixels with the same colours), so it is drawn on the first pass and
+  // again only after an event (the window may have to be shown anew); the passes between
+  // sleep instead of spinning.
+  bool first = true;
   while (choice == NONE) {
+    Uint32 seen = eventcount;
     drainevents(&done);
-    drawimage(screen, 60, 45, window);
-    for (const Menuline& m : menulines) {
-      const char* text = sprache == 0 ? m.german : m.english;
-      if (m.small) outtextxyklein(screen, m.x, m.y, text);
-      else outtextxy(screen, m.x, m.y, text);
+    if (first || eventcount != seen) {
+      first = false;
+      drawimage(screen, 60, 45, window);
+      for (const Menuline& m : menulines) {
+        const char* text = sprache == 0 ? m.german : m.english;
+        if (m.small) outtextxyklein(screen, m.x, m.y, text);
+        else outtextxy(screen, m.x, m.y, text);
+      }
+      imageflip(screen);
+    } else {
+      SDL_Delay(10);
     }
-    imageflip(screen);
     // A later button overrides an earlier one: X wins when several are down.
     if (keys[BTN_A]) choice = DRAW;
     if (keys[BTN_B]) choice = SOLVE;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -193,17 +194,29 @@ static bool finishfile(std::FILE* file) {
   return std::fclose(file) == 0 && ok;
 }
 
+// A bank that could not be saved must not be lost silently: the user learns it on standard
+// error while the program still runs, and the old file is still there.
+static void savefailed(int err) {
+  std::fprintf(stderr, "zuvik: could not save the bank to %s: %s (the file there is left as it was)\n",
+               savefile, err != 0 ? std::strerror(err) : "write failed");
+}
+
 void saveformel() {
   // The bank goes to a file beside the old one, which is replaced in one rename only when
   // everything was written; a full card or a failed write leaves the old file as it was.
   // The stream does not own the file: closing it cannot fail, whereas a stream whose close
   // failed (a full card, found when the buffer is written) is never freed by sdl12-compat.
+  errno = 0;
   std::FILE* file = std::fopen(savetemp, "wb");
-  if (!file) return;
+  if (!file) {
+    savefailed(errno);
+    return;
+  }
   SDL_RWops* rw = SDL_RWFromFP(file, SDL_FALSE);
   if (!rw) {
     std::fclose(file);
     std::remove(savetemp);
+    savefailed(ENOMEM);
     return;
   }
   Writer w{rw};
@@ -228,8 +241,15 @@ void saveformel() {
   w.f64(prozent);
   w.u16(static_cast<unsigned>(drawmode) & 0xFFFFu);
   SDL_RWclose(rw);
-  if (finishfile(file) && w.ok && std::rename(savetemp, savefile) == 0) return;
+  int err = errno;  // the reason a field's write failed, if one did
+  if (!finishfile(file)) {
+    err = errno;
+  } else if (w.ok) {
+    if (std::rename(savetemp, savefile) == 0) return;
+    err = errno;
+  }
   std::remove(savetemp);
+  savefailed(err);
 }
 
 void openformel() {

@@ -26,7 +26,8 @@ void setformel(unsigned char i);
 // Deletes formula i and moves the later ones up with their colours and flags; i >= megaanzahl does nothing.
 void delformel(unsigned char i);
 // Writes the bank and the settings to "zuvik.dat". The old file is replaced in one rename
-// only after the new contents are completely written, so a failed save never loses it.
+// only after the new contents are completely written, so a failed save never loses it; the
+// failure is reported on standard error.
 void saveformel();
 // Puts the save file "zuvik.dat" (and the temporary file of a save) into `folder`; "" is the
 // working directory, where it starts. A path that would not fit 255 bytes is refused and the

@@ -1,5 +1,9 @@
 #include "shell/loop.h"
 
+#include <cstring>
+
+#include "shell/ending.h"
+#include "shell/images.h"
 #include "shell/platform.h"
 
 unsigned char keys[19];
@@ -7,6 +11,7 @@ int done = 0;
 double thetime = 0;
 Uint32 oldtime = 0;
 Uint32 newtime = 0;
+Uint32 eventcount = 0;
 
 Uint32 wholeticks(Uint32 newer, Uint32 older) {
   return (newer - older) / 10u;
@@ -21,6 +26,7 @@ void setkey(int button, int level) {
 void drainevents(int* flag) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    eventcount++;
     switch (event.type) {
       case SDL_JOYBUTTONDOWN:
         setkey(event.jbutton.button, 1);
@@ -42,15 +48,65 @@ void drainevents(int* flag) {
         break;
     }
   }
+  endonsignal();
+}
+
+Uint64 framehash(SDL_Surface* s) {
+  if (!s || !s->pixels || s->w <= 0 || s->h <= 0) return 0;
+  bool lock = SDL_MUSTLOCK(s);
+  if (lock && SDL_LockSurface(s) != 0) return 0;
+  // FNV-1a over 64-bit words, then the bytes left over at the end of each row.
+  Uint64 h = 14695981039346656037ull;
+  const Uint64 prime = 1099511628211ull;
+  size_t rowbytes = static_cast<size_t>(s->w) * s->format->BytesPerPixel;
+  if (rowbytes > s->pitch) rowbytes = s->pitch;
+  for (int y = 0; y < s->h; y++) {
+    const unsigned char* row =
+        static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    size_t i = 0;
+    for (; i + 8 <= rowbytes; i += 8) {
+      Uint64 word;
+      std::memcpy(&word, row + i, 8);
+      h = (h ^ word) * prime;
+      h ^= h >> 29;
+    }
+    for (; i < rowbytes; i++) h = (h ^ row[i]) * prime;
+  }
+  if (lock) SDL_UnlockSurface(s);
+  return h;
+}
+
+static bool anyheld() {
+  for (unsigned char k : keys)
+    if (k) return true;
+  return false;
 }
 
 void screenloop(int* flag, void (*input)(), void (*drawstep)()) {
   if (*flag) return;
+  // Frames in a row that ran with nothing held and nothing happened before them, and showed
+  // the pixels of the frame before. The state a frame reads changes only through buttons
+  // (and the ticks, which count only while a button is held), so from two on the frames
+  // would repeat themselves exactly and are left out. Every loop keeps its own count: a
+  // screen that a nested one returns to starts counting afresh.
+  int still = 0;
+  Uint64 shown = 0;
+  bool hasshown = false;
   for (;;) {
+    Uint32 seen = eventcount;
     drainevents(flag);
+    bool quiet = eventcount == seen && !anyheld();
+    if (!quiet) still = 0;
     if (thetime > 0) {
-      input();
-      drawstep();
+      if (still < 2) {
+        input();
+        drawstep();
+        Uint64 h = framehash(screen);
+        bool same = screen && hasshown && h == shown;
+        shown = h;
+        hasshown = true;
+        still = quiet && same && !anyheld() ? still + 1 : 0;
+      }
       SDL_Delay(15);
     }
     newtime = SDL_GetTicks();

@@ -13,6 +13,10 @@ extern double thetime;
 extern Uint32 oldtime;
 extern Uint32 newtime;
 
+// Events drained so far, of any type (counting on through a wrap). A loop that finds it
+// unchanged knows that nothing happened outside the program since it last looked.
+extern Uint32 eventcount;
+
 // Button numbers of the console's joystick.
 enum : int {
   BTN_UP = 0, BTN_UPLEFT = 1, BTN_LEFT = 2, BTN_DOWNLEFT = 3, BTN_DOWN = 4, BTN_DOWNRIGHT = 5,
@@ -27,8 +31,17 @@ Uint32 wholeticks(Uint32 newer, Uint32 older);
 // Sets the level of one button; numbers outside 0..18 are ignored.
 void setkey(int button, int level);
 // Drains the SDL event queue into `keys`; a quit event sets *flag. Joystick buttons and
-// the keyboard stand-in (platform.h) both land here. Used by every screen loop and the editor's menu.
+// the keyboard stand-in (platform.h) both land here. Used by every screen loop and the
+// editor's menu. A SIGTERM, SIGINT or SIGHUP that has arrived ends the program here, with
+// the bank saved (shell/ending.h).
 void drainevents(int* flag);
 // Runs one screen until *flag is set: drain events, and once a whole tick has passed run
 // `input`, then `drawstep`, then sleep 15 ms.
+// Idle: once two frames in a row ran with no button held and no event before them and
+// showed exactly the pixels of the frame before, the next frames would show the same
+// again, so they are left out (the window keeps showing it) until an event arrives or a
+// button is held. The passes, their 15 ms sleep and the tick measurement go on as before,
+// so the first frame after an idle spell sees the `thetime` of an ordinary frame.
 void screenloop(int* flag, void (*input)(), void (*drawstep)());
+// A hash of the pixels of `s` (its visible rows only); 0 for no surface.
+Uint64 framehash(SDL_Surface* s);

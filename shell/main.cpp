@@ -7,12 +7,21 @@
 #include "formula/bank.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
+#include "shell/cmdline.h"
+#include "shell/ending.h"
 #include "shell/images.h"
 #include "shell/list.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
+#include "shell/where.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  // Options, then where the data and the bank are; without options, in a folder that holds
+  // data/, neither changes anything.
+  int status = commandline(argc, argv);
+  if (status >= 0) return status;
+  if (!finddata(argv[0])) return 1;
+
   // The save file comes first, so the stored language and settings hold from the first frame.
   openformel();
 
@@ -21,6 +30,7 @@ int main(int, char**) {
     std::exit(1);
   }
   std::atexit(Terminate);
+  catchsignals();
   SDL_ShowCursor(0);
 
   screen = openwindow();

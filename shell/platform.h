@@ -8,11 +8,19 @@
 int keybuttons(SDLKey key, int out[2]);
 
 // Opens the window and returns the 320 x 240, 16-bit surface every screen draws into (it
-// becomes `screen`), or null when the video mode cannot be set (SDL_GetError says why).
+// becomes `screen`), or null when the video mode cannot be set (SDL_GetError says why). On the
+// desktop the window may be a whole multiple of that size (winscale, fullscreen): the surface
+// is then the platform's own, kept until the next call, and showframe enlarges it.
 SDL_Surface* openwindow();
 // Shows the frame drawn into `s`, the surface openwindow returned (or any surface a test
 // made the video surface), in the window.
 void showframe(SDL_Surface* s);
+
+// Watches for the ends of the program that only this device knows of. On the desktop: a
+// lost connection to the X display saves the bank and ends the process with status 3 at
+// once, without the exit handlers, which would shut the library down on the dead
+// connection and wait there for ever. Called once, after SDL_Init.
+void watchdisplay();
 
 // Exit handler registered with atexit: quits SDL and hands the device back to its owner.
 void Terminate();

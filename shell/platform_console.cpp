@@ -16,6 +16,9 @@ void showframe(SDL_Surface* s) {
   SDL_UpdateRect(s, 0, 0, 0, 0);
 }
 
+// The console's screen cannot go away.
+void watchdisplay() {}
+
 void Terminate() {
   SDL_Quit();
   if (chdir("/usr/gp2x") != 0) return;

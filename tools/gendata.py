@@ -7,8 +7,8 @@ OUTPUT_ROOT defaults to the repository root. The script writes
   data/text.bmp data/text2.bmp data/textklein.bmp data/textklein2.bmp data/textmini.bmp
   data/leer.bmp data/voll.bmp data/help.bmp data/buttons.bmp data/window.bmp
   data/plus.bmp data/minus.bmp data/normal.bmp data/cursor.bmp data/logo.bmp
-  ZUVIK.png
-below OUTPUT_ROOT. Glyphs come from the public-domain misc-fixed fonts of Debian's
+  ZUVIK.png dist/zuvik.png
+below OUTPUT_ROOT (dist/zuvik.png is the desktop icon, the badge enlarged). Glyphs come from the public-domain misc-fixed fonts of Debian's
 xfonts-base package, read through pcf2bdf (Debian package pcf2bdf). Nothing else is
 needed beyond the Python standard library.
 
@@ -262,8 +262,9 @@ def bmp_bytes(img):
     return bytes(out)
 
 
-def png_bytes(img):
-    """8-bit RGB PNG, filter 0 on every row, zlib level 9, no ancillary chunks."""
+def png_bytes(img, opaque=None):
+    """8-bit RGB PNG, filter 0 on every row, zlib level 9, no ancillary chunks. With `opaque`
+    (x0, y0, x1, y1, inclusive) an RGBA PNG, transparent outside that rectangle."""
     def chunk(kind, payload):
         return (struct.pack(">I", len(payload)) + kind + payload +
                 struct.pack(">I", zlib.crc32(kind + payload) & 0xFFFFFFFF))
@@ -271,10 +272,17 @@ def png_bytes(img):
     raw = bytearray()
     for y in range(img.height):
         raw.append(0)
-        raw += img.data[3 * y * img.width:3 * (y + 1) * img.width]
+        row = img.data[3 * y * img.width:3 * (y + 1) * img.width]
+        if opaque is None:
+            raw += row
+            continue
+        x0, y0, x1, y1 = opaque
+        for x in range(img.width):
+            inside = x0 <= x <= x1 and y0 <= y <= y1
+            raw += row[3 * x:3 * x + 3] + bytes((255 if inside else 0,))
     comp = zlib.compressobj(9, zlib.DEFLATED, 15, 9, zlib.Z_DEFAULT_STRATEGY)
     idat = comp.compress(bytes(raw)) + comp.flush()
-    header = struct.pack(">IIBBBBB", img.width, img.height, 8, 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", img.width, img.height, 8, 2 if opaque is None else 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", idat) +
             chunk(b"IEND", b""))
 
@@ -668,6 +676,21 @@ def make_badge():
     return img
 
 
+ICON_SIZE = 128
+
+
+def make_icon():
+    # The desktop icon: the badge enlarged twice without smoothing, centred on a square of a
+    # freedesktop icon size (the rest is transparent, see outputs()).
+    badge = make_badge()
+    img = Image(ICON_SIZE, ICON_SIZE, BLACK)
+    left, top = (ICON_SIZE - 2 * badge.width) // 2, (ICON_SIZE - 2 * badge.height) // 2
+    for y in range(2 * badge.height):
+        for x in range(2 * badge.width):
+            img.set(left + x, top + y, badge.get(x // 2, y // 2))
+    return img, (left, top, left + 2 * badge.width - 1, top + 2 * badge.height - 1)
+
+
 # ---------------------------------------------------------------------------
 
 
@@ -685,6 +708,8 @@ def outputs():
     for name, maker in images:
         files.append(("data/%s.bmp" % name, bmp_bytes(maker())))
     files.append(("ZUVIK.png", png_bytes(make_badge())))
+    icon, opaque = make_icon()
+    files.append(("dist/zuvik.png", png_bytes(icon, opaque)))
     return files
 
 
@@ -693,6 +718,7 @@ def main(argv):
         raise SystemExit("usage: gendata.py [OUTPUT_ROOT]")
     root = argv[1] if len(argv) == 2 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     os.makedirs(os.path.join(root, "data"), exist_ok=True)
+    os.makedirs(os.path.join(root, "dist"), exist_ok=True)
     for rel, payload in outputs():
         with open(os.path.join(root, rel), "wb") as f:
             f.write(payload)

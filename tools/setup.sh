@@ -2,7 +2,8 @@
 # Sets Zuvik up on a Debian or Ubuntu machine.
 #   tools/setup.sh run    install what is missing, build, start the program
 #   tools/setup.sh test   install what is missing, build, run every test (plain, under
-#                         ASan+UBSan, fuzz smoke runs, and the unit tests for 32-bit ARM under qemu)
+#                         ASan+UBSan, the program alone and its .deb installed, fuzz smoke runs,
+#                         and the unit tests for 32-bit ARM under qemu)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -11,7 +12,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 run_packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xdotool imagemagick
                xfonts-base pcf2bdf clang libclang-rt-dev libmuparser-dev
-               g++-arm-linux-gnueabi qemu-user dpkg-dev)
+               g++-arm-linux-gnueabi qemu-user dpkg-dev file lintian desktop-file-utils)
 
 install() {
   local missing=()
@@ -36,13 +37,16 @@ case "$mode" in
   test)
     install "${run_packages[@]}" "${test_packages[@]}"
     echo "== plain build =="
-    cmake -S . -B build -DZUVIK_WERROR=ON
+    # Tests and benchmarks asked for by name: a missing package stops here instead of leaving them out.
+    cmake -S . -B build -DZUVIK_WERROR=ON -DZUVIK_TESTS=ON -DZUVIK_BENCH=ON
     cmake --build build -j"$jobs"
     (cd build && ctest -j"$jobs" --output-on-failure)
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
-    cmake -S . -B build-asan -DZUVIK_WERROR=ON -DZUVIK_SANITIZE=ON -DZUVIK_BENCH=OFF
+    cmake -S . -B build-asan -DZUVIK_WERROR=ON -DZUVIK_SANITIZE=ON -DZUVIK_TESTS=ON -DZUVIK_BENCH=OFF
     cmake --build build-asan -j"$jobs"
     (cd build-asan && ctest -j"$jobs" --output-on-failure)
+    echo "== the program alone, packaged, installed =="
+    tools/package-check.sh build-package
     if [ -x tools/fuzz-smoke.sh ]; then
       echo "== fuzz smoke runs =="
       tools/fuzz-smoke.sh build-fuzz

@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formula/rechne.h"
@@ -490,6 +492,89 @@ TEST_F(MorePlotter, ROpensTheOptionsScreen) {
   unlink("zuvik.dat");
   ASSERT_EQ(chdir(old), 0);
   rmdir(dir);
+}
+
+
+// The multi-plotter's input step in the plotters' loop, timed by the real clock: the
+// cross-hair held right, let go for an idle spell in which the loop leaves its frames out,
+// then held again. The frames after the spell move the cross-hair as far as the frames
+// before it did, not by the ticks the spell lasted (at Spd 1 a frame of up to 3 ticks moves
+// 1 pixel; a burst of the spell's 50 ticks would move 17).
+struct Step {
+  bool held;
+  int moved;
+};
+static std::vector<Step> steps;
+static void recordmove() {
+  int before = xx;
+  bool held = keys[BTN_RIGHT] != 0;
+  moremoveplotter();
+  steps.push_back({held, xx - before});
+}
+
+// A drawing step that costs next to nothing, so that the ticks of a frame stay those of its
+// 15 ms sleep even on an emulated processor: the cross-hair as a white column on black.
+static void drawcolumn() {
+  SDL_FillRect(screen, nullptr, 0);
+  SDL_Rect column = {static_cast<Sint16>(xx), 0, 1, 240};
+  SDL_FillRect(screen, &column, 0xFFFF);
+}
+
+static void pushjoy(int button, bool down) {
+  SDL_Event e = {};
+  e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+  e.jbutton.type = e.type;
+  e.jbutton.button = static_cast<Uint8>(button);
+  e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(MorePlotter, AFrameAfterAnIdleSpellMovesTheHeldCrossHairAsFarAsAnOrdinaryFrame) {
+  drawmode = 1;
+  movebreak = 3;
+  steps.clear();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+  }
+  std::thread script([] {
+    auto at = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    pushjoy(BTN_RIGHT, true);
+    at(300);
+    pushjoy(BTN_RIGHT, false);
+    at(500);  // the idle spell
+    pushjoy(BTN_RIGHT, true);
+    at(150);
+    pushjoy(BTN_X, true);
+  });
+  oldtime = SDL_GetTicks();
+  thetime = 0;
+  plotscreen(recordmove, drawcolumn);
+  script.join();
+  keys[BTN_RIGHT] = keys[BTN_X] = 0;
+
+  // Frames: held ones, a few still ones until the picture stands, the spell, held ones again.
+  size_t first = 0;
+  while (first < steps.size() && !steps[first].held) first++;
+  size_t release = first;
+  while (release < steps.size() && steps[release].held) release++;
+  size_t again = release;
+  while (again < steps.size() && !steps[again].held) again++;
+  ASSERT_LT(again, steps.size()) << "the second hold never reached the input step";
+  ASSERT_GE(release - first, 5u);
+  EXPECT_LE(again - release, 4u) << "frames ran through the idle spell";
+
+  int typical = 0, counts[8] = {};
+  for (size_t i = first + 1; i < release; i++)
+    if (steps[i].moved >= 0 && steps[i].moved < 8) counts[steps[i].moved]++;
+  for (int m = 1; m < 8; m++)
+    if (counts[m] > counts[typical]) typical = m;
+  EXPECT_EQ(typical, 1);
+  // The first frames after the spell: the one that sees the press, and the next ones,
+  // whose ticks are measured from the spell's last pass.
+  ASSERT_GE(steps.size() - again, 3u);
+  for (size_t i = again; i < again + 3; i++)
+    EXPECT_EQ(steps[i].moved, typical) << "frame " << i - again << " after the spell";
+  for (size_t i = release; i < again; i++) EXPECT_EQ(steps[i].moved, 0);
 }
 
 }  // namespace

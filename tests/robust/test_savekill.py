@@ -3,9 +3,9 @@
 tools/savestress saves two large banks, A and B, alternately. Killing it with SIGKILL at
 random moments must leave a "zuvik.dat" that decodes completely as exactly A or exactly B.
 A save that cannot be written (the file system is full, the file grows past the process's
-size limit, the folder is read-only) must leave the old file as it was and the program
-running. Environment: SAVESTRESS (the driver), ZUVIK_KILLS (number of kills, 200), and
-ZUVIK_KILL_SEED (the random moments; printed, so a failing run can be repeated).
+size limit, the folder is read-only) must leave the old file as it was, say so on standard
+error, and keep the program running. Environment: SAVESTRESS (the driver), ZUVIK_KILLS (number
+of kills, 200), and ZUVIK_KILL_SEED (the random moments; printed, so a failing run can be repeated).
 """
 
 import os
@@ -172,6 +172,8 @@ class SaveThatCannotBeWritten(unittest.TestCase):
             self.assertEqual(f.read(), old, "the old save file was changed")
         self.assertEqual(sorted(os.listdir(self.folder)), ["zuvik.dat"],
                          "the failed save left a file behind")
+        # Never silently lost: the user is told which file could not be written.
+        self.assertIn("could not save the bank to zuvik.dat", result.stderr)
 
     @unittest.skipUnless(MOUNT, NO_MOUNT)
     def test_a_full_file_system(self):

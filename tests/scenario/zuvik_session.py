@@ -119,10 +119,19 @@ def close(a, b, tolerance=12):
 
 
 class Session:
-    def __init__(self, savefile=None, remove=(), keep_dir=False):
+    """A run of the program. By default the program is ZUVIK_BIN on a 320x240 screen in a folder
+    that holds a copy of the data; `data=False` starts it in an empty folder (an installed copy
+    finds its data beside its executable), `binary`, `args` and `env` change how it is started,
+    and `screen` the size of the X screen ("640x480")."""
+
+    def __init__(self, savefile=None, remove=(), keep_dir=False, screen="320x240", args=(),
+                 env=None, data=True, binary=None):
         self.dir = tempfile.mkdtemp(prefix="zuvik-scenario-")
-        shutil.copytree(os.path.join(SOURCE_DIR, "data"), os.path.join(self.dir, "data"))
-        shutil.copy(os.path.join(SOURCE_DIR, "ZUVIK.png"), self.dir)
+        if data:
+            shutil.copytree(os.path.join(SOURCE_DIR, "data"), os.path.join(self.dir, "data"))
+            shutil.copy(os.path.join(SOURCE_DIR, "ZUVIK.png"), self.dir)
+        self.screen, self.args, self.extra_env = screen, list(args), dict(env or {})
+        self.binary = binary or ZUVIK_BIN
         for name in remove:
             os.remove(os.path.join(self.dir, name))
         if savefile is not None:
@@ -145,7 +154,7 @@ class Session:
     def start(self, wait_window=True):
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "320x240x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", self.screen + "x24", "-nolisten", "tcp"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -159,7 +168,8 @@ class Session:
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("SDL_VIDEODRIVER", None)
         self.env.pop("SDL12COMPAT_WINDOW_SCALING", None)
-        self.proc = subprocess.Popen([ZUVIK_BIN], cwd=self.dir, env=self.env,
+        self.env.update(self.extra_env)
+        self.proc = subprocess.Popen([self.binary] + self.args, cwd=self.dir, env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         if wait_window:
             self.window = self._find_window()
@@ -181,6 +191,13 @@ class Session:
                 return ids[-1]
             time.sleep(0.1)
         raise AssertionError("zuvik's window did not appear")
+
+    def geometry(self):
+        """The window's place and size on the X screen: (x, y, width, height)."""
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window], env=self.env,
+                             capture_output=True, text=True, check=True, timeout=10).stdout
+        values = dict(line.split("=", 1) for line in out.split())
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def wait_exit(self, timeout=20):
         try:

@@ -1,8 +1,18 @@
 // The screen loop's tick arithmetic, the button array and the event drain.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "formula/bank.h"
+#include "shell/ending.h"
+#include "shell/images.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
 
@@ -180,6 +190,156 @@ TEST_F(Events, TheLoopRunsInputThenDrawOnlyOnceATickHasPassedAndEndsOnItsFlag) {
   EXPECT_EQ(order, "ididid");
   EXPECT_EQ(flag, 1);
   EXPECT_GE(thetime, 1.0) << "every frame sleeps 15 ms, so a whole tick has always passed";
+}
+
+
+// Idle frames. The drawing step paints the whole screen in `shade`; a frame whose input step
+// changes the shade shows something new.
+int frames = 0;
+int framelimit = 0;  // the input step sets the flag at this frame (0: never)
+bool animate = false;
+Uint32 shade = 0;
+std::string seen;  // per frame: 'e' when an event came since the frame before, '.' when not
+Uint32 lastcount = 0;
+void idleinput() {
+  frames++;
+  seen += eventcount != lastcount ? 'e' : '.';
+  lastcount = eventcount;
+  if (animate) shade = (shade + 1) & 0xFFFF;
+  if (framelimit && frames >= framelimit) *loopflag = 1;
+}
+void idledraw() { SDL_FillRect(screen, nullptr, shade); }
+
+class Idle : public Events {
+ protected:
+  void SetUp() override {
+    Events::SetUp();
+    screen = SDL_GetVideoSurface();
+    frames = framelimit = 0;
+    animate = false;
+    shade = 0x1234;
+    seen.clear();
+    lastcount = eventcount;
+    thetime = 0;
+    oldtime = SDL_GetTicks();
+  }
+  void TearDown() override {
+    screen = nullptr;
+    Events::TearDown();
+  }
+  // Runs the loop while another thread pushes `events` at the given milliseconds after the
+  // start, then a quit event `end` ms after the start, which ends the loop.
+  void run(std::initializer_list<std::pair<int, Uint8>> events, int end) {
+    int flag = 0;
+    loopflag = &flag;
+    std::vector<std::pair<int, Uint8>> script(events);
+    std::atomic<bool> over{false};
+    std::thread pusher([script, end, &over] {
+      auto start = std::chrono::steady_clock::now();
+      // Sleeps in short steps, so a loop that ended by itself does not wait for the script.
+      auto until = [&](int ms) {
+        while (!over && std::chrono::steady_clock::now() < start + std::chrono::milliseconds(ms))
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return !over;
+      };
+      for (const auto& [ms, type] : script) {
+        if (!until(ms)) return;
+        SDL_Event e = {};
+        e.type = type;
+        SDL_PushEvent(&e);
+      }
+      if (!until(end)) return;
+      SDL_Event e = {};
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+    });
+    screenloop(&flag, idleinput, idledraw);
+    over = true;
+    pusher.join();
+  }
+};
+
+TEST_F(Idle, FramesThatRepeatThemselvesAreLeftOutUntilAnEventArrives) {
+  // 600 ms hold room for about 35 frames; after two that repeat the first, none runs.
+  run({{300, SDL_USEREVENT}}, 600);
+  // Three frames until the picture stands, three more after the event, none between; the
+  // quit event too is an event, and the pass that sees it still runs its frame.
+  EXPECT_EQ(seen, "...e..e") << frames << " frames";
+}
+
+TEST_F(Idle, FramesGoOnWhileThePictureChangesOrAButtonIsHeld) {
+  struct Case {
+    const char* name;
+    bool animate;
+    int held;
+  } cases[] = {
+      {"changing picture", true, -1}, {"button held", false, BTN_A}, {"direction held", false, BTN_RIGHT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frames = 0;
+    framelimit = 20;
+    animate = c.animate;
+    if (c.held >= 0) keys[c.held] = 1;
+    // The quit event is only a safety net: the loop must end itself at frame 20.
+    run({}, 20000);
+    EXPECT_EQ(frames, 20);
+    if (c.held >= 0) keys[c.held] = 0;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+  }
+}
+
+TEST_F(Idle, ThePixelHashSeesOnePixelAndNoSurfaceIsZero) {
+  SDL_FillRect(screen, nullptr, 0);
+  Uint64 black = framehash(screen);
+  EXPECT_EQ(framehash(screen), black);
+  for (int at : {0, 319, 320 * 120 + 7, 320 * 240 - 1}) {
+    static_cast<Uint16*>(screen->pixels)[at] = 1;
+    EXPECT_NE(framehash(screen), black) << "pixel " << at;
+    static_cast<Uint16*>(screen->pixels)[at] = 0;
+  }
+  EXPECT_EQ(framehash(screen), black);
+  EXPECT_EQ(framehash(nullptr), 0u);
+}
+
+// Signals: the handler only notes the signal; the next drain saves the bank and ends the
+// process with status 0, whichever loop it is in.
+TEST(EndingSignals, TheDrainSavesTheBankAndExitsWith0AndTheHandlerAloneDoesNot) {
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  for (int sig : signals) {
+    SCOPED_TRACE(sig);
+    std::remove("zuvik.dat");
+    EXPECT_EXIT(
+        {
+          catchsignals();
+          std::raise(sig);
+          _exit(7);  // not drained: the program goes on
+        },
+        ::testing::ExitedWithCode(7), "");
+    EXPECT_NE(access("zuvik.dat", F_OK), 0) << "the handler itself saved";
+    EXPECT_EXIT(
+        {
+          megaanzahl = 0;
+          sprache = 1;
+          catchsignals();
+          std::raise(sig);
+          std::raise(sig);  // a second one changes nothing
+          int flag = 0;
+          drainevents(&flag);
+          _exit(7);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::FILE* f = std::fopen("zuvik.dat", "rb");
+    ASSERT_NE(f, nullptr) << "the bank was not saved";
+    unsigned char bytes[32];
+    size_t n = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    ASSERT_EQ(n, 13u);
+    EXPECT_EQ(bytes[0], 0) << "formula count";
+    EXPECT_EQ(bytes[1], 1) << "sprache";
+  }
+  std::remove("zuvik.dat");
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+// The command line, the window's enlargement, and where an installed copy looks for its files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/cmdline.h"
+#include "shell/where.h"
+
+namespace {
+
+// Runs commandline on the words (argv[0] first), from the default options.
+int parse(std::vector<std::string> words) {
+  winscale = 0;
+  fullscreen = 0;
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return commandline(static_cast<int>(words.size()), argv.data());
+}
+
+TEST(CommandLine, OptionsSetTheWindowAndEveryOtherWordEndsWithStatus2) {
+  struct Case {
+    std::vector<std::string> words;
+    int status, scale, full;
+  } cases[] = {
+      {{"zuvik"}, -1, 0, 0},  // no option: nothing changes
+      {{"zuvik", "--scale", "3"}, -1, 3, 0},
+      {{"zuvik", "--scale=1"}, -1, 1, 0},
+      {{"zuvik", "--scale", "16", "--fullscreen"}, -1, 16, 1},
+      {{"zuvik", "--fullscreen"}, -1, 0, 1},
+      {{"zuvik", "--scale", "2", "--scale", "4"}, -1, 4, 0},  // the last one counts
+      {{"zuvik", "--help"}, 0, 0, 0},
+      {{"zuvik", "-h"}, 0, 0, 0},
+      {{"zuvik", "--version"}, 0, 0, 0},
+      {{"zuvik", "--bogus"}, 2, 0, 0},
+      {{"zuvik", "--"}, 2, 0, 0},
+      {{"zuvik", "-"}, 2, 0, 0},
+      {{"zuvik", "plot"}, 2, 0, 0},
+      {{"zuvik", "--scale"}, 2, 0, 0},
+      {{"zuvik", "--scale", "0"}, 2, 0, 0},
+      {{"zuvik", "--scale", "17"}, 2, 0, 0},
+      {{"zuvik", "--scale", "-2"}, 2, 0, 0},
+      {{"zuvik", "--scale", "2.5"}, 2, 0, 0},
+      {{"zuvik", "--scale", "99999999999999999999"}, 2, 0, 0},
+      {{"zuvik", "--scale="}, 2, 0, 0},
+      {{"zuvik", "--scales", "2"}, 2, 0, 0},
+      {{"zuvik", "--fullscreen", "--version"}, 0, 0, 1},  // --version ends at once
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& w : c.words) line += w + " ";
+    SCOPED_TRACE(line);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int status = parse(c.words);
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    if (status == -1) {
+      EXPECT_EQ(winscale, c.scale);
+      EXPECT_EQ(fullscreen, c.full);
+    }
+    // Help and version go to standard output, complaints to standard error, and nothing else speaks.
+    EXPECT_EQ(out.empty(), status != 0);
+    EXPECT_EQ(err.empty(), status != 2);
+  }
+}
+
+TEST(CommandLine, VersionIsTheOneTheFormulaListShows) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(parse({"zuvik", "--version"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Zuvik Version 1.21\n");
+}
+
+TEST(WindowScale, TwiceWhereItFitsNeverMoreThanFitsNeverBelowOne) {
+  struct Case {
+    int wanted, full, w, h, scale;
+  } cases[] = {
+      {0, 0, 1920, 1080, 2},  {0, 0, 640, 480, 2},   {0, 0, 639, 480, 1},  {0, 0, 640, 479, 1},
+      {0, 0, 320, 240, 1},    {0, 0, 100, 100, 1},   {0, 0, 0, 0, 1},      {0, 0, -1, 768, 1},
+      {1, 0, 1920, 1080, 1},  {3, 0, 1920, 1080, 3}, {5, 0, 1920, 1080, 4}, {16, 0, 1280, 720, 3},
+      {4, 0, 0, 0, 4},        {0, 1, 1920, 1080, 4}, {0, 1, 3840, 2160, 9}, {0, 1, 320, 240, 1},
+      {2, 1, 1920, 1080, 2},  {0, 1, 0, 0, 1},       {7, 1, 200, 200, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.wanted) + (c.full ? " full " : " ") + std::to_string(c.w) + "x" +
+                 std::to_string(c.h));
+    EXPECT_EQ(pickscale(c.wanted, c.full, c.w, c.h), c.scale);
+  }
+}
+
+TEST(Where, TheShareFolderLiesBesideTheExecutablesFolder) {
+  char out[64];
+  ASSERT_TRUE(sharefolder("/usr/bin/zuvik", out, sizeof out));
+  EXPECT_STREQ(out, "/usr/bin/../share/zuvik");
+  ASSERT_TRUE(sharefolder("/opt/z/bin/zuvik", out, sizeof out));
+  EXPECT_STREQ(out, "/opt/z/bin/../share/zuvik");
+  ASSERT_TRUE(sharefolder("build/zuvik", out, sizeof out));
+  EXPECT_STREQ(out, "build/../share/zuvik");
+  EXPECT_FALSE(sharefolder("zuvik", out, sizeof out));  // no folder to go from
+  EXPECT_FALSE(sharefolder(nullptr, out, sizeof out));
+  EXPECT_FALSE(sharefolder("/a/very/long/folder/name/that/does/not/fit/the/buffer/bin/zuvik", out, 32));
+}
+
+TEST(Where, TheBankFolderFollowsXdgDataHomeWhenItIsAbsoluteElseHome) {
+  struct Case {
+    const char *xdg, *home, *folder;
+  } cases[] = {
+      {"/data/u", "/home/u", "/data/u/zuvik"},
+      {nullptr, "/home/u", "/home/u/.local/share/zuvik"},
+      {"", "/home/u", "/home/u/.local/share/zuvik"},
+      {"relative/path", "/home/u", "/home/u/.local/share/zuvik"},
+      {"/data/u", nullptr, "/data/u/zuvik"},
+      {nullptr, nullptr, nullptr},
+      {nullptr, "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+    char out[256];
+    bool found = bankfolder(c.xdg, c.home, out, sizeof out);
+    EXPECT_EQ(found, c.folder != nullptr);
+    if (found && c.folder) {
+      EXPECT_STREQ(out, c.folder);
+    }
+  }
+  char small[16];
+  EXPECT_FALSE(bankfolder("/a/rather/long/folder", nullptr, small, sizeof small));
+}
+
+TEST(Where, MakeFolderCreatesTheMissingParentsAndFailsOnAFileInTheWay) {
+  // The harness runs each test binary in a fresh folder of its own.
+  EXPECT_TRUE(makefolder("one/two/three"));
+  struct stat st;
+  ASSERT_EQ(stat("one/two/three", &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_TRUE(makefolder("one/two/three"));  // already there
+  EXPECT_TRUE(makefolder("one/two/three/"));
+  std::FILE* f = std::fopen("one/file", "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_FALSE(makefolder("one/file"));
+  EXPECT_FALSE(makefolder("one/file/below"));
+}
+
+}  // namespace

@@ -229,6 +229,11 @@ TEST(Answers, FallbackOnValuesGetsClose) {
   antwortohneableitung = false;
   ASSERT_EQ(mins.size(), 1u);
   EXPECT_NEAR(mins[0], 1 / std::sqrt(3.0), 2e-8);
+  // mod has no derivative here (its quotient is single precision): the values decide.
+  antwortlage modlage = lage({{"(", "x", "mod", "10", "-", "2.5", ")", "^", "2", "+", "1"}});
+  std::vector<double> modmins = xsof(alleantworten(&modlage, -1), ART_MIN);
+  ASSERT_EQ(modmins.size(), 1u);
+  EXPECT_NEAR(modmins[0], 2.5, 1e-6);
   if (std::getenv("ZUVIK_SHOW_FALLBACK")) {
     std::printf("fallback x^3-x: %.17g off by %.3g\n", mins[0], mins[0] - 1 / std::sqrt(3.0));
     antwortohneableitung = true;
@@ -236,6 +241,7 @@ TEST(Answers, FallbackOnValuesGetsClose) {
     std::vector<double> m = xsof(alleantworten(&k, -1), ART_MIN);
     antwortohneableitung = false;
     if (!m.empty()) std::printf("fallback |x-1.3|+0.5: %.17g off by %ld ulp\n", m[0], ulps(m[0], 1.3));
+    std::printf("fallback (x mod 10 - 2.5)^2 + 1: %.17g off by %.3g\n", modmins[0], modmins[0] - 2.5);
   }
 }
 

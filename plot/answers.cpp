@@ -98,6 +98,27 @@ static double mitabl(antwortlage* l, int kurve, double x0, double* d) {
   return punktwert(l->kurven[kurve], x0, d);
 }
 
+// What an extremum search looks at: a curve (j < 0), or the difference of two curves,
+// whose extrema near 0 are where they touch or cross twice between two columns.
+struct quelle {
+  antwortlage* l;
+  int k, j;
+  double wert(double t) const {
+    double a = antwortwert(l, k, t);
+    if (j < 0) return a;
+    double b = antwortwert(l, j, t);
+    return a != a || b != b ? std::numeric_limits<double>::quiet_NaN() : a - b;
+  }
+  double abl(double t, double* d) const {
+    double a = mitabl(l, k, t, d);
+    if (j < 0) return a;
+    double e;
+    double b = mitabl(l, j, t, &e);
+    *d -= e;
+    return a != a || b != b ? std::numeric_limits<double>::quiet_NaN() : a - b;
+  }
+};
+
 // ---- Refinement ----
 
 // A value beside the curve's size in the window that is rounding, not the curve.
@@ -155,23 +176,23 @@ static bool besser(double v, double w, bool max) {
 // An extremum of curve k in a..b on values alone: ternary steps in the order of doubles,
 // about 110 rounds of two evaluations. Near the extremum the values are flat to rounding,
 // so it stops where they are.
-static double nurwerte(antwortlage* l, int k, double a, double b, bool max) {
+static double nurwerte(const quelle& q, double a, double b, bool max) {
   while (true) {
     std::int64_t ka = schluessel(a), kb = schluessel(b);
     std::uint64_t d = static_cast<std::uint64_t>(kb) - static_cast<std::uint64_t>(ka);
     if (d < 3) break;
     double m1 = ausschluessel(ka + static_cast<std::int64_t>(d / 3));
     double m2 = ausschluessel(kb - static_cast<std::int64_t>(d / 3));
-    double v1 = antwortwert(l, k, m1), v2 = antwortwert(l, k, m2);
+    double v1 = q.wert(m1), v2 = q.wert(m2);
     if (besser(v1, v2, max))
       b = m2;
     else
       a = m1;
   }
   double best = a;
-  double bv = antwortwert(l, k, a);
+  double bv = q.wert(a);
   for (double t = mitte(a, b); ; t = b) {
-    double v = antwortwert(l, k, t);
+    double v = q.wert(t);
     if (besser(v, bv, max)) {
       best = t;
       bv = v;
@@ -186,10 +207,10 @@ static double nurwerte(antwortlage* l, int k, double a, double b, bool max) {
 // where the derivative says nothing (NaN, or 0 at an end: a flat piece) the values are
 // searched instead. False when the derivative is a number of the same sign at both ends:
 // the curve rises (or falls) through the bracket, and the sampled peak is a jump or a pole.
-static bool extremum(antwortlage* l, int k, double a, double b, double spalte, bool max, double* xr) {
+static bool extremum(const quelle& q, double a, double b, double spalte, bool max, double* xr) {
   double da, db;
-  mitabl(l, k, a, &da);
-  mitabl(l, k, b, &db);
+  q.abl(a, &da);
+  q.abl(b, &db);
   double s = max ? 1 : -1;
   bool zurueck = antwortohneableitung || !(std::isfinite(da) && std::isfinite(db)) || da == 0 || db == 0;
   if (!zurueck) {
@@ -200,7 +221,7 @@ static bool extremum(antwortlage* l, int k, double a, double b, double spalte, b
     while (!benachbart(lo, hi)) {
       double m = mitte(lo, hi);
       double dm;
-      mitabl(l, k, m, &dm);
+      q.abl(m, &dm);
       if (dm != dm) {
         zurueck = true;
         break;
@@ -217,13 +238,13 @@ static bool extremum(antwortlage* l, int k, double a, double b, double spalte, b
     }
     if (fertig) return true;
     if (!zurueck) {
-      *xr = besser(antwortwert(l, k, hi), antwortwert(l, k, lo), max) ? hi : lo;
+      *xr = besser(q.wert(hi), q.wert(lo), max) ? hi : lo;
       return true;
     }
   }
-  double t = nurwerte(l, k, a, b, max);
+  double t = nurwerte(q, a, b, max);
   // The values' search never ends worse than the sampled column.
-  *xr = besser(antwortwert(l, k, spalte), antwortwert(l, k, t), max) ? spalte : t;
+  *xr = besser(q.wert(spalte), q.wert(t), max) ? spalte : t;
   return true;
 }
 
@@ -296,6 +317,20 @@ static void schnittbei(const antwortlage& l, int k, int j, int c, std::vector<ka
   const double* b = l.werte[j].data();
   auto d = [a, b](int i) { return std::isfinite(a[i]) && std::isfinite(b[i]) ? a[i] - b[i] : NAN_; };
   nullbei(l, d, c, k, j, out);
+  // The curves come close around column m without crossing at a column: where the
+  // parabola through the three differences dips at least three quarters of the way to 0,
+  // they may touch or cross twice in between.
+  int m = c + 1;
+  if (m + 1 >= SPALTEN) return;
+  double p = d(c), q = d(m), r = d(m + 1);
+  if (!std::isfinite(p) || !std::isfinite(q) || !std::isfinite(r) || q == 0) return;
+  bool max = q < 0;
+  double s = max ? -1 : 1;
+  if (!(s * q < s * p && s * q < s * r)) return;
+  double kruemmung = p + r - 2 * q;
+  double tief = q - (r - p) * (r - p) / (8 * kruemmung);
+  if (!(s * tief <= 0.25 * s * q)) return;
+  out->push_back({l.xs[c], l.xs[m + 1], K_EXTR, m, k, j, 1, max});
 }
 
 // Every candidate whose left end is column c.
@@ -313,6 +348,23 @@ static void verfeinere(antwortlage* l, const kandidat& c, std::vector<antwort>* 
   antwortkandidaten++;
   int k = c.k;
   const double* v = l->werte[k].data();
+  if (c.j >= 0 && c.art == K_EXTR) {
+    quelle q = {l, k, c.j};
+    double xm;
+    if (!extremum(q, c.lo, c.hi, l->xs[c.c], c.max, &xm)) return;
+    double dm = q.wert(xm), da = q.wert(c.lo), db = q.wert(c.hi);
+    double skala = std::max(l->skala[k], l->skala[c.j]);
+    if (vernachlaessigbar(dm, skala)) {
+      out->push_back({ART_SCHNITT, xm, antwortwert(l, k, xm), k, c.j});  // they touch
+      return;
+    }
+    if (!(c.max ? dm > 0 && da < 0 && db < 0 : dm < 0 && da > 0 && db > 0)) return;
+    auto g = [&](double t) { return q.wert(t); };
+    double x0;
+    if (nullstelle(g, c.lo, da, xm, dm, skala, &x0)) out->push_back({ART_SCHNITT, x0, antwortwert(l, k, x0), k, c.j});
+    if (nullstelle(g, xm, dm, c.hi, db, skala, &x0)) out->push_back({ART_SCHNITT, x0, antwortwert(l, k, x0), k, c.j});
+    return;
+  }
   if (c.j >= 0) {
     double x0 = c.lo;
     if (c.art == K_WECHSEL) {
@@ -349,7 +401,7 @@ static void verfeinere(antwortlage* l, const kandidat& c, std::vector<antwort>* 
     default: break;
   }
   double xm;
-  if (!extremum(l, k, c.lo, c.hi, l->xs[c.c], c.max, &xm)) return;
+  if (!extremum(quelle{l, k, -1}, c.lo, c.hi, l->xs[c.c], c.max, &xm)) return;
   double ym = f(xm);
   // It must stand above (below) the bracket's ends, else the sampled peak was not one.
   double ya = f(c.lo), yb = f(c.hi);

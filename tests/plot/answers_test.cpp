@@ -196,6 +196,25 @@ TEST(Answers, SnappedSeesItsCurveAndItsIntersections) {
   EXPECT_LE(ulps(cuts[3], std::sqrt(7.0)), 1);
 }
 
+// Curves that cross twice between two columns, or touch there, never change sides at a
+// column: found from the dip of their difference.
+TEST(Answers, IntersectionsBetweenTheSameTwoColumns) {
+  // x^2 - (2.04 x - 1.0403) = (x - 1.01)(x - 1.03): both between the columns 1 and 1.05.
+  antwortlage twice = lage({{"x", "^", "2"}, {"2.04", "*", "x", "-", "1.0403"}});
+  std::vector<double> cuts = xsof(alleantworten(&twice, -1), ART_SCHNITT);
+  ASSERT_EQ(cuts.size(), 2u);
+  EXPECT_NEAR(cuts[0], 1.01, 1e-12);
+  EXPECT_NEAR(cuts[1], 1.03, 1e-12);
+  // x^2 - (2.02 x - 1.0201) = (x - 1.01)^2: they touch at 1.01.
+  antwortlage touch = lage({{"x", "^", "2"}, {"2.02", "*", "x", "-", "1.0201"}});
+  std::vector<double> at = xsof(alleantworten(&touch, -1), ART_SCHNITT);
+  ASSERT_GE(at.size(), 1u);
+  for (double t : at) EXPECT_NEAR(t, 1.01, 1e-7);
+  // A line that passes under the parabola meets it nowhere.
+  antwortlage apart = lage({{"x", "^", "2"}, {"2.02", "*", "x", "-", "1.03"}});
+  EXPECT_TRUE(xsof(alleantworten(&apart, -1), ART_SCHNITT).empty());
+}
+
 // Windows without numbers, formulas without values: no points, no crash.
 TEST(Answers, NothingToFind) {
   struct c {

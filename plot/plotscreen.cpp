@@ -181,6 +181,11 @@ static void springe() {
 // Select and the stick click, and the snapped cross-hair's walk; true when they took
 // this frame's movement.
 static bool antworten() {
+  // The cross-hair's column indexes the curves' columns below; Move mode never limits it.
+  if (keys[BTN_SELECT] || keys[BTN_CLICK]) {
+    limit(&xx, 0, 239);
+    limit(&yy, 0, 239);
+  }
   if (keys[BTN_SELECT]) {
     keys[BTN_SELECT] = 0;
     if (!showmode()) {

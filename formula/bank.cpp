@@ -289,3 +289,71 @@ void openformel() {
   r.low16(&drawmode);
   SDL_RWclose(rw);
 }
+
+namespace {
+
+// Walks the bytes of a save file field by field; any field cut off marks it short.
+struct Walker {
+  const unsigned char* bytes;
+  long size;
+  long at = 0;
+  bool shortfile = false;
+  unsigned take(int n) {
+    if (shortfile || size - at < n) {
+      shortfile = true;
+      return 0;
+    }
+    unsigned v = 0;
+    for (int k = 0; k < n; k++) v |= static_cast<unsigned>(bytes[at + k]) << (8 * k);
+    at += n;
+    return v;
+  }
+  double f64() {
+    if (shortfile || size - at < 8) {
+      shortfile = true;
+      return 0.0;
+    }
+    double v = getdouble(bytes + at);
+    at += 8;
+    return v;
+  }
+};
+
+}  // namespace
+
+// The largest save file: every formula full of numbers, then the colours, flags and settings.
+constexpr long SAVE_MAX = 1 + BANK_MAX * (2 + FORMEL_MAX * 11L) + 2 * BANK_MAX + 12;
+
+bool checksavefile(const char* path) {
+  if (!path) return false;
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return false;
+  static unsigned char bytes[SAVE_MAX + 1];
+  long size = static_cast<long>(std::fread(bytes, 1, sizeof bytes, file));
+  std::fclose(file);
+  if (size > SAVE_MAX) return false;
+  Walker w{bytes, size};
+  unsigned count = w.take(1);
+  for (unsigned i = 0; i < count && !w.shortfile; i++) {
+    unsigned tokens = w.take(2);
+    if (tokens > FORMEL_MAX) return false;
+    for (unsigned j = 0; j < tokens && !w.shortfile; j++) {
+      unsigned code = w.take(2);
+      if (code > T_M) return false;
+      if (code == T_ZAHL) {
+        w.f64();
+        w.take(1);
+      }
+    }
+  }
+  for (unsigned i = 0; i < count; i++) {
+    if (w.take(1) > 14) return false;
+    if (w.take(1) > 1) return false;
+  }
+  w.take(2);
+  double step = w.f64();
+  w.take(2);
+  if (w.shortfile || w.at != size) return false;
+  // The options screen keeps the pan step within 0..100 (a NaN fails both comparisons).
+  return step >= 0.0 && step <= 100.0;
+}

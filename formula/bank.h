@@ -35,6 +35,10 @@ void saveformel();
 bool setsavefolder(const char* folder);
 // The save file's path as opened and written: "zuvik.dat" or "<folder>/zuvik.dat".
 const char* savefilepath();
+// True when the file at `path` is a whole save file: every field present and nothing after the
+// last one, token counts within a formula, known token codes, colours 0..14, plot flags 0..1
+// and a pan step in 0..100. A bank brought in from outside is taken only when it passes.
+bool checksavefile(const char* path);
 // Reads the bank and the settings from "zuvik.dat"; a missing file changes nothing, and a
 // short file keeps the values of every field it does not reach.
 void openformel();

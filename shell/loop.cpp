@@ -59,7 +59,8 @@ Uint64 framehash(SDL_Surface* s) {
   Uint64 h = 14695981039346656037ull;
   const Uint64 prime = 1099511628211ull;
   size_t rowbytes = static_cast<size_t>(s->w) * s->format->BytesPerPixel;
-  if (rowbytes > s->pitch) rowbytes = s->pitch;
+  // The pitch is 16-bit unsigned in SDL 1.2 and an int in the browser's SDL headers.
+  if (rowbytes > static_cast<size_t>(s->pitch)) rowbytes = static_cast<size_t>(s->pitch);
   for (int y = 0; y < s->h; y++) {
     const unsigned char* row =
         static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;

@@ -3,7 +3,10 @@
 #   tools/setup.sh run    install what is missing, build, start the program
 #   tools/setup.sh test   install what is missing, build, run every test (plain, under
 #                         ASan+UBSan, the program alone and its .deb installed, fuzz smoke runs,
-#                         and the unit tests for 32-bit ARM under qemu)
+#                         the unit tests for 32-bit ARM under qemu, and the web build in headless
+#                         Chromium)
+#   tools/setup.sh web    install what is missing, build the web folder, serve it on
+#                         http://127.0.0.1:8000/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -13,6 +16,8 @@ run_packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xdotool imagemagick
                xfonts-base pcf2bdf clang libclang-rt-dev libmuparser-dev
                g++-arm-linux-gnueabi qemu-user dpkg-dev file lintian desktop-file-utils)
+web_packages=(emscripten cmake make python3)
+web_test_packages=(chromium python3-websocket)
 
 install() {
   local missing=()
@@ -35,7 +40,7 @@ case "$mode" in
     exec ./build-run/zuvik
     ;;
   test)
-    install "${run_packages[@]}" "${test_packages[@]}"
+    install "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
     echo "== plain build =="
     # Tests and benchmarks asked for by name: a missing package stops here instead of leaving them out.
     cmake -S . -B build -DZUVIK_WERROR=ON -DZUVIK_TESTS=ON -DZUVIK_BENCH=ON
@@ -55,9 +60,21 @@ case "$mode" in
       echo "== 32-bit ARM under qemu =="
       tools/cross-arm.sh build-arm
     fi
+    if [ -x tools/web-test.sh ]; then
+      echo "== web build in headless Chromium =="
+      tools/web-test.sh build-web build/zuvik
+    fi
+    ;;
+  web)
+    install "${web_packages[@]}"
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
+    cmake --build build-web -j"$jobs" --target zuvik
+    echo "Zuvik is served on http://127.0.0.1:8000/ (Ctrl+C ends)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory build-web/web 8000
     ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|web" >&2
     exit 2
     ;;
 esac

@@ -404,3 +404,53 @@ TEST_F(SaveFileTest, TheSaveFolderHoldsBothFilesAndAPathTooLongIsRefused) {
 }
 
 }  // namespace
+
+// A bank brought in from outside is checked before it is taken: every field present, nothing
+// after the last, every field within the range the program writes.
+TEST_F(SaveFileTest, TheCheckTakesWholeFilesAndRefusesDamagedOnes) {
+  bankformula("x + 1");
+  bankformula("2 * x");
+  saveformel();
+  const Bytes whole = readfile("zuvik.dat");
+  EXPECT_TRUE(checksavefile("zuvik.dat"));
+  saveformel();  // the check changed nothing: the same bank is written again
+  EXPECT_EQ(readfile("zuvik.dat"), whole);
+
+  megaanzahl = 0;
+  saveformel();
+  EXPECT_TRUE(checksavefile("zuvik.dat"));  // an empty bank is a whole file
+  EXPECT_TRUE(checksavefile(nullptr) == false);
+  EXPECT_FALSE(checksavefile("missing.dat"));
+
+  struct Damage {
+    const char* what;
+    Bytes bytes;
+  };
+  Bytes cut(whole.begin(), whole.end() - 1);
+  Bytes longer = whole;
+  longer.push_back(0);
+  Bytes count = whole;
+  count[0] = 3;  // three formulas announced, two present
+  Bytes tokens = whole;
+  tokens[1] = 0x01;
+  tokens[2] = 0x04;  // 1025 tokens: more than a formula holds
+  Bytes code = whole;
+  code[3] = 0x04;
+  code[4] = 0x01;  // 0x104: no token has this code
+  Bytes colour = whole;
+  colour[whole.size() - 16] = 15;  // the first formula's colour
+  Bytes flag = whole;
+  flag[whole.size() - 15] = 2;  // the first formula's plot flag
+  Bytes step = whole;
+  step[whole.size() - 8] = 0x69;
+  step[whole.size() - 7] = 0x40;  // upper word 0x40690000: a pan step of 200
+  std::vector<Damage> damaged = {{"cut short", cut},        {"bytes after the end", longer},
+                                 {"count too high", count}, {"too many tokens", tokens},
+                                 {"unknown token", code},   {"colour 15", colour},
+                                 {"plot flag 2", flag},     {"pan step out of range", step},
+                                 {"empty", Bytes{}}};
+  for (const Damage& d : damaged) {
+    writefile("zuvik.dat", d.bytes);
+    EXPECT_FALSE(checksavefile("zuvik.dat")) << d.what;
+  }
+}

@@ -1,5 +1,6 @@
 // The save file reader on any bytes: it must stay inside the bank, and what it read must
-// come back unchanged through a save and a second read.
+// come back unchanged through a save and a second read. The check of a bank brought in
+// from outside runs on the same bytes.
 #include <unistd.h>
 
 #include <cstdint>
@@ -68,6 +69,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   writefile("zuvik.dat", data, size);
+  // A file the check takes as whole is one the program writes back byte for byte.
+  const bool whole = checksavefile("zuvik.dat");
   openformel();
   for (int i = 0; i < megaanzahl; i++) {
     if (allfanzahl[i] > FORMEL_MAX) std::abort();
@@ -93,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   saveformel();
   std::vector<unsigned char> saved = contents("zuvik.dat");
+  if (whole && saved != std::vector<unsigned char>(data, data + size)) std::abort();
   clearbank();
   openformel();
   if (megaanzahl != n || sprache != lang || drawmode != mode) std::abort();

@@ -1,0 +1,36 @@
+# The browser build, configured with `emcmake cmake`: the program as WebAssembly plus the page
+# (web/) in the build folder, ready to be served as a static folder.
+
+# Tests and benchmarks run on the desktop; the browser is tested by tests/web/.
+set(ZUVIK_TESTS OFF)
+set(ZUVIK_BENCH OFF)
+set(ZUVIK_FUZZ OFF)
+
+# SDL's headers ship with emscripten; the web platform layer supplies the SDL calls the program
+# makes, so nothing is linked for it.
+add_library(PkgConfig::SDL INTERFACE IMPORTED)
+
+function(zuvik_web_page target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # The web platform layer's main calls the program's, to see the program end (platform_web.cpp).
+  target_compile_definitions(${target} PRIVATE main=zuvikmain)
+  target_link_options(${target} PRIVATE
+    # Screen loops block; they yield to the browser in SDL_Delay.
+    -sASYNCIFY
+    -sASYNCIFY_STACK_SIZE=65536
+    -sSTB_IMAGE=1
+    -sENVIRONMENT=web
+    -sINITIAL_MEMORY=33554432
+    -sEXIT_RUNTIME=0
+    -sFORCE_FILESYSTEM=1
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','stringToUTF8','addRunDependency','removeRunDependency']"
+    -lidbfs.js
+    # The images and fonts, packed into zuvik.data beside the program.
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/ZUVIK.png@/ZUVIK.png")
+  foreach(file index.html page.js page.css)
+    configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/web/${file} COPYONLY)
+  endforeach()
+  # The page loads zuvik.js, zuvik.wasm and zuvik.data from its own folder.
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
+endfunction()

@@ -48,17 +48,7 @@ void insert(const char* name) {
   if (check(name) == 1) neuzeichen(name);
 }
 
-void readstick() {
-  stickx = 1;
-  sticky = 1;
-  for (const Stickdir& d : stickdirs) {
-    if (keys[d.button]) {
-      stickx = d.column;
-      sticky = d.row;
-      return;
-    }
-  }
-}
+void readstick() { stickkey(&stickx, &sticky); }
 
 void presskey(const Keydef& k) {
   switch (k.action) {
@@ -144,48 +134,7 @@ void numberkeys() {
   bool number = sel >= 1 && sel <= fanzahl && formel[sel - 1] == T_ZAHL;
   double n = number ? zahlen[sel - 1] : 0.0;
   int p = number ? stellen[sel - 1] : 0;
-  int d = 3 * row() + column() + 1;
-  // The part is decided once per frame: A turning on the fraction, or X turning it off,
-  // acts on the later buttons of this frame from the next frame on.
-  bool fraction = komma != 0;
-  if (keys[BTN_B]) {
-    if (!fraction) {
-      // Digits beyond the limit are ignored; the test is false for NaN, so nothing grows it.
-      if (number && std::fabs(n) < DIGIT_LIMIT) n = n >= 0 ? 10 * n + d : 10 * n - d;
-    } else if (number && roomfor(n, p)) {
-      p++;
-      double step = d / std::pow(10.0, p);
-      n = n >= 0 ? n + step : n - step;
-    }
-    keys[BTN_B] = 0;
-  }
-  if (keys[BTN_Y]) {
-    if (number) n = -n;
-    keys[BTN_Y] = 0;
-  }
-  // The decimal point; in the fraction A does nothing and stays pressed.
-  if (!fraction && keys[BTN_A]) {
-    if (number) komma = 1;
-    keys[BTN_A] = 0;
-  }
-  if (keys[BTN_X]) {
-    if (number) {
-      n = 0;
-      p = 0;
-      komma = 0;
-    }
-    keys[BTN_X] = 0;
-  }
-  // The digit 0.
-  if (keys[BTN_L] || keys[BTN_CLICK]) {
-    if (!fraction) {
-      if (number && std::fabs(n) < DIGIT_LIMIT) n = 10 * n;
-    } else if (number && roomfor(n, p)) {
-      p++;
-    }
-    keys[BTN_L] = 0;
-    keys[BTN_CLICK] = 0;
-  }
+  numberbuttons(number, &n, &p, &komma, 3 * row() + column() + 1);
   if (number) {
     zahlen[sel - 1] = n;
     stellen[sel - 1] = static_cast<unsigned char>(p);
@@ -315,6 +264,62 @@ void drawkey(int c, int r, bool light) {
 }
 
 }  // namespace
+
+void stickkey(int* column, int* row) {
+  *column = 1;
+  *row = 1;
+  for (const Stickdir& d : stickdirs) {
+    if (keys[d.button]) {
+      *column = d.column;
+      *row = d.row;
+      return;
+    }
+  }
+}
+
+void numberbuttons(bool number, double* n, int* p, int* point, int d) {
+  // The part is decided once per frame: A turning on the fraction, or X turning it off,
+  // acts on the later buttons of this frame from the next frame on.
+  bool fraction = *point != 0;
+  if (keys[BTN_B]) {
+    if (!fraction) {
+      // Digits beyond the limit are ignored; the test is false for NaN, so nothing grows it.
+      if (number && std::fabs(*n) < DIGIT_LIMIT) *n = *n >= 0 ? 10 * *n + d : 10 * *n - d;
+    } else if (number && roomfor(*n, *p)) {
+      (*p)++;
+      double step = d / std::pow(10.0, *p);
+      *n = *n >= 0 ? *n + step : *n - step;
+    }
+    keys[BTN_B] = 0;
+  }
+  if (keys[BTN_Y]) {
+    if (number) *n = -*n;
+    keys[BTN_Y] = 0;
+  }
+  // The decimal point; in the fraction A does nothing and stays pressed.
+  if (!fraction && keys[BTN_A]) {
+    if (number) *point = 1;
+    keys[BTN_A] = 0;
+  }
+  if (keys[BTN_X]) {
+    if (number) {
+      *n = 0;
+      *p = 0;
+      *point = 0;
+    }
+    keys[BTN_X] = 0;
+  }
+  // The digit 0.
+  if (keys[BTN_L] || keys[BTN_CLICK]) {
+    if (!fraction) {
+      if (number && std::fabs(*n) < DIGIT_LIMIT) *n = 10 * *n;
+    } else if (number && roomfor(*n, *p)) {
+      (*p)++;
+    }
+    keys[BTN_L] = 0;
+    keys[BTN_CLICK] = 0;
+  }
+}
 
 void statusline(char* out, std::size_t size, const char* prefix, double v) {
   constexpr int LINE = 40;  // columns of the small font across the 320-px screen

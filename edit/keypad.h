@@ -48,6 +48,17 @@ extern const Placedtext captions[2][4];
 constexpr double DIGIT_LIMIT = 1e14;
 constexpr int PLACES_LIMIT = 10;
 
+// The key of the 3 x 3 grid the stick points at, set anew every frame: the first held
+// direction in the order up-left, up, up-right, right, down-right, down, down-left, left
+// picks column and row; with none held the centre (1, 1).
+void stickkey(int* column, int* row);
+// Number entry's buttons on a number n with p places, digit d (1..9) on B; `point` is 1 once
+// the decimal point is typed. In the integer part B appends d, Y negates, A types the point,
+// X clears, L or the stick click appends 0; in the fraction B and L or the click add a
+// decimal, Y negates, X clears and returns to the integer part, A does nothing and stays
+// held. The limits above hold. Buttons that act are cleared; without a number (`number`
+// false) they are cleared and nothing changes.
+void numberbuttons(bool number, double* n, int* p, int* point, int d);
 // Input step of both keypad screens. `onstart` runs after Start has been consumed: the
 // editor's check and menu, or the calculator's check and evaluation.
 void keypadmove(void (*onstart)());

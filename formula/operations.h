@@ -1,13 +1,22 @@
 // The evaluator's constants and single operations, shared by `rechne` and the compiled
 // plot sampler so that both compute every operation with the same calls, bit for bit.
+// A module of its own below both: it includes neither of them.
 #pragma once
 
 #include <cmath>
 #include <limits>
 
-#include "formula/rechne.h"
 #include "formula/toint.h"
 #include "formula/token.h"
+
+// Remainder in single precision, in [0, b) for b > 0; NaN for b = 0; for b < 0 the plain
+// steps a - trunc(a / b) * b, plus b when negative.
+float modulo(float a, float b);
+// Rounds half away from zero to a 32-bit int (the half added in double precision).
+int rnd(double v);
+// Factorial of v truncated to an int, in single precision: 0 for negative, 1 for 0,
+// +inf from 35 on.
+float nausrufezeichen(float v);
 
 inline constexpr double PI = 3.141592653589793;         // 0x400921FB54442D18, the double nearest to pi
 inline constexpr double E13 = 2.718281828459;           // 0x4005BF0A8B145703: 13 digits, not the nearest to e

@@ -38,11 +38,3 @@ double rechne();
 // the function `fn` to it when fn is a function code (128-143). A range outside the copy's
 // tokens is cut to them; an empty one does nothing.
 void rechne2(int from, int to, int fn);
-// Remainder in single precision, in [0, b) for b > 0; NaN for b = 0; for b < 0 the plain
-// steps a - trunc(a / b) * b, plus b when negative.
-float modulo(float a, float b);
-// Rounds half away from zero to a 32-bit int (the half added in double precision).
-int rnd(double v);
-// Factorial of v truncated to an int, in single precision: 0 for negative, 1 for 0,
-// +inf from 35 on.
-float nausrufezeichen(float v);

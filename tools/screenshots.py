@@ -107,6 +107,13 @@ def main():
         s.press("l")                     # back to Move mode for the next start
         s.press("x")
 
+        s.press("Right")                 # the table of values for the highlighted formula
+        s.press("b", "l", "a", "b")      # type the step 0.5: 0, point, 5 (the centre key)
+        s.press("Return")
+        s.press("Down", "Down", "Down")
+        shot(s, "table")
+        s.press("x")
+
         s.press("r")                     # the options
         shot(s, "options")
         s.press("x")

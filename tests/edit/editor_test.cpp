@@ -30,7 +30,7 @@ class Editor : public ::testing::Test {
  protected:
   void SetUp() override {
     openscreen();
-    resetall();
+    freshstate();
   }
   void TearDown() override { flushevents(); }
 
@@ -182,7 +182,7 @@ TEST_F(Editor, LAndRTogetherEndTheEditorKeepingThePage) {
   EXPECT_EQ(tab, 2);
 
   // In number entry the same press also ends number entry.
-  resetall();
+  freshstate();
   tab = 2;
   step({BTN_SELECT});
   ASSERT_EQ(inzahl, 1);
@@ -426,7 +426,7 @@ TEST_F(NumberEntry, WithoutANumberBeforeTheCursorTheKeysChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    resetall();
+    freshstate();
     fanzahl = 0;
     for (const Tok& t : c.formula) {
       formel[fanzahl] = t.code;
@@ -484,7 +484,7 @@ TEST_F(Editor, StartShowsTheCheckResultAndLeavesTheFormula) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    resetall();
+    freshstate();
     fanzahl = 0;
     for (const Tok& t : c.formula) {
       formel[fanzahl] = t.code;
@@ -666,7 +666,7 @@ class EditorScreen : public Editor {
  protected:
   void SetUp() override {
     ASSERT_TRUE(openscreen()) << "fonts not loaded from $ZUVIK_SOURCE_DIR/data";
-    resetall();
+    freshstate();
   }
 };
 
@@ -780,7 +780,7 @@ TEST_F(EditorScreen, MenuDrawsOverTheEditor) {
 TEST_F(Editor, RandomButtonsKeepEverythingInRange) {
   for (int screenkind = 0; screenkind < 2; screenkind++) {
     std::mt19937 rng(1234 + screenkind);
-    resetall();
+    freshstate();
     for (int stepno = 0; stepno < 20000; stepno++) {
       if (stepno % 5000 == 0) {
         // Near the capacity, to reach the full formula often.

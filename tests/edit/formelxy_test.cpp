@@ -17,7 +17,7 @@ class Formelxy : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(openscreen()) << "fonts not loaded from $ZUVIK_SOURCE_DIR/data";
-    resetall();
+    freshstate();
     eraseall(screen, 0);
   }
 };

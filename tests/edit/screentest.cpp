@@ -14,8 +14,8 @@
 #include "formula/syntax.h"
 #include "formula/token.h"
 #include "gfx/font.h"
+#include "home/list.h"
 #include "shell/images.h"
-#include "shell/list.h"
 #include "shell/loop.h"
 
 static const char* sourcedir() {
@@ -41,26 +41,6 @@ bool openscreen() {
   return fonts;
 }
 
-void resetall() {
-  std::memset(keys, 0, sizeof keys);
-  done = 0;
-  fanzahl = 0;
-  sel = 0;
-  tab = 0;
-  stickx = 1;
-  sticky = 1;
-  inzahl = 0;
-  komma = 0;
-  fehler = 0;
-  M = 0;
-  ergebnis = 0;
-  x = 42.0;
-  megaanzahl = 0;
-  selformel = 0;
-  dazu = 0;
-  sprache = 0;
-  flushevents();
-}
 
 void setformula(std::initializer_list<Tok> tokens) {
   fanzahl = 0;

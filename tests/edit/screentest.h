@@ -7,6 +7,8 @@
 
 #include <initializer_list>
 
+#include "fresh.h"
+
 // A token for setformula: code, value and places (the last two only for numbers).
 struct Tok {
   unsigned short code;
@@ -18,9 +20,6 @@ struct Tok {
 // and images from the source tree's data/ ($ZUVIK_SOURCE_DIR, else the tree this test was
 // built from); true when the fonts loaded.
 bool openscreen();
-// Resets every global the list, the editor and the calculator use to its start-up value,
-// empties the bank, releases all buttons and drops queued events.
-void resetall();
 // Puts tokens into the working formula, cursor at the end.
 void setformula(std::initializer_list<Tok> tokens);
 // Queues a joystick button going down / a quit event, for a loop the step under test opens.
@@ -40,7 +39,7 @@ bool inked(int x, int y, int w, int h);
 // source tree). To write the screenshots anew after a deliberate change of the drawing or of
 // data/, run the test with ZUVIK_UPDATE_REFERENCE=1, look at the new BMP files and commit them:
 //   ZUVIK_UPDATE_REFERENCE=1 build/tests/edit/edit_tests --gtest_filter='*Reference*'
-//   ZUVIK_UPDATE_REFERENCE=1 build/tests/shell/list_tests --gtest_filter='*Reference*'
+//   ZUVIK_UPDATE_REFERENCE=1 build/tests/home/list_tests --gtest_filter='*Reference*'
 bool matchesreference(const char* path);
 // Whether the rectangle of `screen` at (x, y) shows exactly the image's pixels.
 bool imageshown(SDL_Surface* img, int x, int y, int w, int h);

@@ -209,7 +209,7 @@ TEST_F(SaveFileTest, ReadingBackGivesTheSameBank) {
   std::vector<double> values(allzahlen, allzahlen + 5 * 1024);
   std::vector<unsigned char> places(allstellen, allstellen + 5 * 1024), colours(farben, farben + 5),
       flags(selected, selected + 5);
-  freshformula();
+  freshstate();
   openformel();
   ASSERT_EQ(megaanzahl, count);
   for (int i = 0; i < count; i++) {
@@ -252,7 +252,7 @@ TEST_F(SaveFileTest, ATruncatedFileKeepsEveryFieldItDoesNotReach) {
   const double oldvalue = -123.456;
   const int oldsprache = 0x12345678, olddrawmode = 0x7ABCDEF1;
   auto oldstate = [&] {
-    freshformula();
+    freshstate();
     megaanzahl = 2;
     allfanzahl[0] = 4;
     for (int j = 0; j < 4; j++) allformel[j] = static_cast<unsigned short>(0xA0B1 + j);
@@ -347,7 +347,7 @@ TEST_F(SaveFileTest, TokenCountsAboveTheRowAreCutAndTheRestStaysInStep) {
 
   // Saving writes the cut formula: the file is the bank as it is now.
   saveformel();
-  freshformula();
+  freshstate();
   openformel();
   EXPECT_EQ(allfanzahl[0], 1024);
   EXPECT_EQ(allformel[1025], T_M);
@@ -390,7 +390,7 @@ TEST_F(SaveFileTest, TheSaveFolderHoldsBothFilesAndAPathTooLongIsRefused) {
   saveformel();
   EXPECT_EQ(readfile("bank/zuvik.dat"), xplus1);
   EXPECT_FALSE(std::filesystem::exists("zuvik.dat"));
-  freshformula();
+  freshstate();
   openformel();
   EXPECT_EQ(megaanzahl, 1);
 

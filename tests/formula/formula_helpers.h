@@ -16,6 +16,7 @@
 #include "formula/rechne.h"
 #include "formula/syntax.h"
 #include "formula/token.h"
+#include "fresh.h"
 
 // The bit pattern of a double: results are compared exactly, never with a tolerance.
 inline std::uint64_t bits(double v) {
@@ -37,33 +38,6 @@ inline std::string hexbits(double v) {
   return text;
 }
 
-// The formula state of a freshly started program: empty working formula, empty bank,
-// initial settings, x = 42, no last result, empty memory, an untouched evaluator copy.
-inline void freshformula() {
-  std::memset(formel, 0, sizeof formel);
-  std::memset(zahlen, 0, sizeof zahlen);
-  std::memset(stellen, 0, sizeof stellen);
-  fanzahl = 0;
-  sel = 0;
-  std::memset(myformel, 0, sizeof myformel);
-  std::memset(myzahlen, 0, sizeof myzahlen);
-  myfanzahl = 0;
-  x = 42.0;
-  ergebnis = 0.0;
-  M = 0.0f;
-  fehler = 0;
-  megaanzahl = 0;
-  std::memset(allformel, 0, sizeof allformel);
-  std::memset(allzahlen, 0, sizeof allzahlen);
-  std::memset(allstellen, 0, sizeof allstellen);
-  std::memset(allfanzahl, 0, sizeof allfanzahl);
-  std::memset(farben, 0, sizeof farben);
-  std::memset(selected, 0, sizeof selected);
-  selformel = 0;
-  sprache = 0;
-  prozent = 0.25;
-  drawmode = 0;
-}
 
 // Replaces the working formula by the tokens of `text`, inserted as the keypad does:
 // key labels separated by blanks ("abs" and "int" stand for the labels "| |" and "[ ]"),
@@ -115,5 +89,5 @@ inline std::string repeated(const std::string& text, int times) {
 // Every test starts from a fresh program's formula state.
 class FormulaTest : public ::testing::Test {
  protected:
-  void SetUp() override { freshformula(); }
+  void SetUp() override { freshstate(); }
 };

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "formula/operations.h"
 #include "formula/toint.h"
 #include "formula_helpers.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "formula/bank.h"
+#include "fresh.h"
 #include "shell/images.h"
 #include "shell/loop.h"
 
@@ -27,14 +28,8 @@ class Options : public ::testing::Test {
     ASSERT_NE(getcwd(old, sizeof old), nullptr);
     ASSERT_NE(mkdtemp(dir), nullptr);
     ASSERT_EQ(chdir(dir), 0);
-    for (auto& k : keys) k = 0;
+    freshstate();
     thetime = 1;
-    done = 0;
-    optpos = 0;
-    prozent = 0.25;
-    sprache = 0;
-    drawmode = 0;
-    megaanzahl = 0;
   }
   void TearDown() override {
     unlink("zuvik.dat");

@@ -10,6 +10,7 @@
 
 #include "formula/bank.h"
 #include "formula/token.h"
+#include "fresh.h"
 #include "plot/plotwindow.h"
 #include "shell/images.h"
 #include "shell/loop.h"
@@ -80,24 +81,8 @@ class PlotTest : public ::testing::Test {
   static void TearDownTestSuite() { SDL_Quit(); }
 
   void SetUp() override {
-    for (auto& k : keys) k = 0;
+    freshstate();
     thetime = 1;
-    done = 0;
-    drawdone = 0;
-    vonx = -6;
-    bisx = 6;
-    vony = -6;
-    bisy = 6;
-    xx = 120;
-    yy = 120;
-    inzoomplus = 0;
-    zx1 = zy1 = zx2 = zy2 = 0;
-    movebreak = 1;
-    drawmode = 0;
-    prozent = 0.25;
-    sprache = 0;
-    neuplottern = 0;
-    megaanzahl = 0;
     openplotter();
     ASSERT_NE(plotter, nullptr);
   }

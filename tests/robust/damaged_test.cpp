@@ -17,9 +17,10 @@
 #include "formula/rechne.h"
 #include "formula/syntax.h"
 #include "formula/token.h"
+#include "fresh.h"
+#include "home/list.h"
 #include "inprocess.h"
 #include "shell/images.h"
-#include "shell/list.h"
 #include "shell/loop.h"
 
 namespace {
@@ -72,11 +73,11 @@ class DamagedSave : public ::testing::Test {
     std::string why;
     ASSERT_TRUE(startprogram(&why)) << why;
     started_ = true;
-    resetbank();
+    freshstate();
   }
   void TearDown() override {
     if (started_) endprogram();
-    resetbank();
+    freshstate();
     done = 0;
   }
   Workdir work_;
@@ -99,7 +100,7 @@ TEST_F(DamagedSave, EveryDamagedFileGivesABankTheListShowsAndThatSavesAndReadsBa
   ASSERT_GT(files.size(), 500u) << "no corpus: run damaged.py and set ZUVIK_DAMAGED_CORPUS";
   for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name);
-    resetbank();
+    freshstate();
     dazu = 0;
     work_.putsave(bytes);
     openformel();
@@ -149,7 +150,7 @@ TEST_F(DamagedSave, EveryDamagedFileGivesABankTheListShowsAndThatSavesAndReadsBa
       ASSERT_EQ(decoded.flags[i], selected[i]);
     }
     unsigned char count = megaanzahl;
-    resetbank();
+    freshstate();
     openformel();
     ASSERT_EQ(megaanzahl, count);
     saveformel();
@@ -172,7 +173,7 @@ TEST_F(DamagedSave, EveryScreenRunsWithABankFromADamagedFile) {
     SCOPED_TRACE(name);
     std::string bytes = fileof(name);
     ASSERT_FALSE(bytes.empty()) << "missing from the corpus";
-    resetbank();
+    freshstate();
     dazu = 0;
     work_.putsave(bytes);
     openformel();

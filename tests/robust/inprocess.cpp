@@ -15,10 +15,10 @@
 #include "formula/bank.h"
 #include "formula/token.h"
 #include "gfx/font.h"
+#include "home/list.h"
 #include "options/options.h"
 #include "plot/plotwindow.h"
 #include "shell/images.h"
-#include "shell/list.h"
 #include "shell/loop.h"
 
 namespace fs = std::filesystem;
@@ -80,40 +80,7 @@ void endprogram() {
   screen = nullptr;
 }
 
-void resetbank() {
-  megaanzahl = 0;
-  std::memset(allformel, 0, sizeof allformel);
-  std::memset(allzahlen, 0, sizeof allzahlen);
-  std::memset(allstellen, 0, sizeof allstellen);
-  std::memset(allfanzahl, 0, sizeof allfanzahl);
-  std::memset(farben, 0, sizeof farben);
-  std::memset(selected, 0, sizeof selected);
-  selformel = 0;
-  sprache = 0;
-  prozent = 0.25;
-  drawmode = 0;
-  fanzahl = 0;
-  sel = 0;
-}
 
-void resetscreens() {
-  tab = 0;
-  stickx = sticky = 1;
-  inzahl = 0;
-  komma = 0;
-  vonx = vony = -6;
-  bisx = bisy = 6;
-  xx = yy = 120;
-  inzoomplus = 0;
-  zx1 = zy1 = zx2 = zy2 = 0;
-  movebreak = 1;
-  neuplottern = 0;
-  drawdone = 0;
-  optpos = 0;
-  dazu = 0;
-  done = 0;
-  std::memset(keys, 0, sizeof keys);
-}
 
 namespace {
 

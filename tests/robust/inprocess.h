@@ -31,11 +31,6 @@ bool startprogram(std::string* why);
 // What main does after the loop but the save: free images and fonts; then SDL_Quit.
 void endprogram();
 
-// Empties the bank and restores the settings' start values, as at program start.
-void resetbank();
-// Puts the screens' own state (keypad page and mode, plot window and zoom, options row,
-// buttons, loop flags) back to its start values, as at program start.
-void resetscreens();
 
 // A bank decoded from save-file bytes.
 struct Token {

@@ -28,14 +28,16 @@
 #include "edit/editor.h"
 #include "formula/bank.h"
 #include "formula/token.h"
+#include "fresh.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
+#include "home/list.h"
+#include "home/table.h"
 #include "inprocess.h"
 #include "options/options.h"
 #include "plot/moreplotter.h"
 #include "plot/plotter.h"
 #include "shell/images.h"
-#include "shell/list.h"
 #include "shell/loop.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -59,9 +61,10 @@ void __wrap__Z11draineventsPi(int* flag);
 
 namespace {
 
-enum Screen { LIST, EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, UNKNOWN, SCREENS };
+enum Screen { LIST, EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, TABLE, UNKNOWN, SCREENS };
 const char* const screennames[SCREENS] = {"formula list", "editor", "calculator", "editor menu",
-                                          "options",      "plotter", "multi-plotter", "unknown"};
+                                          "options",      "plotter", "multi-plotter", "table",
+                                          "unknown"};
 
 Screen screenof(void (*input)()) {
   if (input == move) return LIST;
@@ -70,6 +73,7 @@ Screen screenof(void (*input)()) {
   if (input == moveoptions) return OPTIONS;
   if (input == moveplotter) return PLOT;
   if (input == moremoveplotter) return MOREPLOT;
+  if (input == movetable) return TABLE;
   return UNKNOWN;
 }
 
@@ -96,7 +100,7 @@ const std::vector<Weight> weights[SCREENS] = {
     // formula list
     {{BTN_DOWN, 12}, {BTN_UP, 7}, {BTN_DOWNLEFT, 1}, {BTN_UPRIGHT, 1}, {BTN_A, 6}, {BTN_B, 6},
      {BTN_Y, 3}, {BTN_R, 4}, {BTN_START, 4}, {BTN_SELECT, 6}, {BTN_VOLUP, 3}, {BTN_VOLDOWN, 3},
-     {BTN_X, 2}, {BTN_L, 1}, {BTN_CLICK, 1}, {LR, 1}},
+     {BTN_X, 2}, {BTN_L, 1}, {BTN_CLICK, 1}, {BTN_RIGHT, 3}, {LR, 1}},
     // editor
     {{BTN_UP, 3}, {BTN_DOWN, 3}, {BTN_LEFT, 3}, {BTN_RIGHT, 3}, {BTN_UPLEFT, 1}, {BTN_UPRIGHT, 1},
      {BTN_DOWNLEFT, 1}, {BTN_DOWNRIGHT, 1}, {BTN_B, 16}, {BTN_A, 4}, {BTN_X, 1}, {BTN_L, 3},
@@ -118,6 +122,11 @@ const std::vector<Weight> weights[SCREENS] = {
     {{BTN_UP, 3}, {BTN_DOWN, 3}, {BTN_LEFT, 3}, {BTN_RIGHT, 3}, {BTN_UPLEFT, 1}, {BTN_DOWNRIGHT, 1},
      {BTN_A, 5}, {BTN_B, 3}, {BTN_Y, 1}, {BTN_L, 3}, {BTN_R, 2}, {BTN_X, 1}, {BTN_START, 1},
      {BTN_VOLUP, 1}, {BTN_VOLDOWN, 1}, {BTN_SELECT, 2}, {BTN_CLICK, 3}, {QUIT, 1}},
+    // table: rows held and paged, columns, start and step typed, the step scaled
+    {{BTN_UP, 4}, {BTN_DOWN, 6}, {BTN_LEFT, 2}, {BTN_RIGHT, 2}, {BTN_UPLEFT, 1}, {BTN_UPRIGHT, 1},
+     {BTN_DOWNLEFT, 1}, {BTN_DOWNRIGHT, 1}, {BTN_A, 3}, {BTN_B, 4}, {BTN_Y, 1}, {BTN_L, 2},
+     {BTN_CLICK, 1}, {BTN_SELECT, 1}, {BTN_START, 2}, {BTN_VOLUP, 2}, {BTN_VOLDOWN, 2}, {BTN_X, 2},
+     {LR, 1}, {QUIT, 1}},
     // unknown: anything
     {{BTN_X, 1}, {BTN_START, 1}, {QUIT, 1}},
 };
@@ -230,6 +239,30 @@ struct Monkey {
           }
         }
         break;
+      case TABLE:
+        if (rng.chance(0.3)) {
+          // Hold up or down a long time, or scale the step until it is refused, then page.
+          int held = rng.chance(0.5) ? -BTN_DOWN : -BTN_UP;
+          if (rng.chance(0.5)) tap(rng.chance(0.5) ? BTN_VOLUP : BTN_VOLDOWN, 300 + rng.below(400));
+          for (int i = 0, n = 50 + rng.below(1500); i < n; i++) plan.push_back({held});
+          plan.push_back({});
+          tap(rng.chance(0.5) ? BTN_DOWNRIGHT : BTN_UPLEFT, 1 + rng.below(20));
+        } else {
+          // Type a start or a step: digits picked with the stick, a point, a sign, then
+          // Start; now and then nothing or 0, which is refused, and Select.
+          tap(rng.chance(0.5) ? BTN_A : BTN_B, 1);
+          for (int i = 0, n = rng.below(25); i < n; i++) {
+            int dir[] = {BTN_UP, BTN_DOWN, BTN_LEFT, BTN_RIGHT, BTN_UPLEFT, BTN_DOWNRIGHT};
+            int pick = rng.below(10);
+            if (pick < 6) plan.push_back({dir[pick], BTN_B});
+            else if (pick < 8) plan.push_back({BTN_L});
+            else plan.push_back({pick == 8 ? BTN_A : BTN_Y});
+            plan.push_back({});
+          }
+          tap(BTN_START, 1);
+          if (rng.chance(0.3)) tap(BTN_SELECT, 1);
+        }
+        break;
       case OPTIONS:
         // Hold left or right for a long time on the first row.
         plan.push_back({BTN_UP});
@@ -297,7 +330,7 @@ struct Monkey {
       }
       return;
     }
-    const double burstchance[SCREENS] = {0.02, 0.006, 0.006, 0, 0.01, 0.01, 0.01, 0};
+    const double burstchance[SCREENS] = {0.02, 0.006, 0.006, 0, 0.01, 0.01, 0.01, 0.02, 0};
     if (rng.chance(burstchance[s])) {
       burst(s);
       return;
@@ -405,7 +438,7 @@ long envlong(const char* name, long fallback) {
 // A bank to start from: nearly full, with valid formulas short and long, some that fail the
 // check, and an empty one; a few of them marked for plotting.
 void startbank() {
-  resetbank();
+  freshstate();
   Rng rng{99};
   for (int i = 0; i < 250; i++) {
     fanzahl = 0;
@@ -487,6 +520,13 @@ std::deque<std::vector<int>> session() {
     tap({BTN_B});
     tap({BTN_START});
     tap({BTN_L, BTN_R});
+    tap({BTN_RIGHT});                              // the table of the highlighted formula
+    tap({BTN_DOWN});
+    tap({BTN_B});                                  // the step: 2
+    tap({BTN_UP, BTN_B});
+    tap({BTN_START});
+    tap({BTN_VOLUP});
+    tap({BTN_X});                                  // back to the list
     tap({BTN_R});                                  // options from the list
     tap({BTN_X});
     tap({BTN_B});                                  // edit the formula, solve it
@@ -508,10 +548,9 @@ class Monkeys : public ::testing::Test {
     std::fflush(stdout);
 
     Workdir work;
-    resetscreens();
     startbank();
     saveformel();
-    resetbank();
+    freshstate();
     // As main: the save file first, then SDL, fonts and images.
     openformel();
     std::string why;
@@ -543,7 +582,7 @@ class Monkeys : public ::testing::Test {
       DecodedBank between;
       ASSERT_TRUE(decodesave(work.getsave(), &between, &why)) << "restart " << m.fig.restarts << ": " << why;
       EXPECT_EQ(bankfaults(between), "") << "restart " << m.fig.restarts;
-      resetbank();
+      freshstate();
       openformel();
       done = 0;
     }
@@ -559,7 +598,7 @@ class Monkeys : public ::testing::Test {
     EXPECT_LE(bank.formulas.size(), 255u);
     EXPECT_GT(m.fig.steps, steps) << "the sequence ended early";
     // A sequence that never reached a screen proves nothing about it.
-    for (Screen s : {LIST, EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT})
+    for (Screen s : {LIST, EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, TABLE})
       EXPECT_GT(m.fig.visits[s], 0) << screennames[s] << " never visited";
     EXPECT_EQ(m.fig.visits[UNKNOWN], 0);
   }
@@ -571,8 +610,7 @@ TEST_F(Monkeys, WithoutImagesAndMostFontsEveryScreenStillRuns) { run(false); }
 
 TEST(Session, TypingPlottingOptionsAndQuittingLeaveNothingAllocated) {
   Workdir work;
-  resetbank();
-  resetscreens();
+  freshstate();
   openformel();
   std::string why;
   ASSERT_TRUE(startprogram(&why)) << why;
@@ -588,7 +626,7 @@ TEST(Session, TypingPlottingOptionsAndQuittingLeaveNothingAllocated) {
   endprogram();
   saveformel();
   EXPECT_TRUE(m.ending) << "the session ended before its script";
-  for (Screen s : {EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT}) EXPECT_GE(m.fig.visits[s], 2) << screennames[s];
+  for (Screen s : {EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, TABLE}) EXPECT_GE(m.fig.visits[s], 2) << screennames[s];
   EXPECT_EQ(megaanzahl, 2);
 #if ZUVIK_LEAKCHECK
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks: see the report above";

@@ -44,6 +44,7 @@ class SignalTest(ScenarioTest):
         ("calculator", ("y",), signal.SIGTERM),
         ("multi-formula plotter", ("Return",), signal.SIGTERM),
         ("options", ("r",), signal.SIGTERM),
+        ("table of values", ("Right",), signal.SIGINT),
         ("options over the plotter", ("Return", "r"), signal.SIGINT),
         ("single-formula plotter over the editor", ("b", "Return", "a"), signal.SIGHUP),
         ("editor's menu", ("b", "Return"), signal.SIGTERM),
@@ -115,6 +116,14 @@ class SignalTest(ScenarioTest):
             self.assertIsNone(s.proc.poll(), "closing the window in the calculator ends only the calculator")
             shot = s.screenshot()
             self.assertTrue(s.text_shown(shot, 3, 248, 3, "(L)+(R):"), "the formula list is not back")
+            s.press("Right")
+            s.pause(0.3)
+            self.assertFalse(s.text_shown(s.screenshot(), 3, 248, 3, "(L)+(R):"), "the table did not open")
+            close_window(s)
+            s.pause(0.5)
+            self.assertIsNone(s.proc.poll(), "closing the window in the table ends only the table")
+            shot = s.screenshot()
+            self.assertTrue(s.text_shown(shot, 3, 248, 3, "(L)+(R):"), "the formula list is not back from the table")
             close_window(s)
             self.assertEqual(ended_within(s, 2.0), 0, "on the formula list the close button quits")
 

@@ -1,5 +1,5 @@
 // The formula list, the program's home screen.
-#include "shell/list.h"
+#include "home/list.h"
 
 #include <cstdio>
 
@@ -11,6 +11,7 @@
 #include "formula/token.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
+#include "home/table.h"
 #include "options/options.h"
 #include "plot/moreplotter.h"
 #include "shell/images.h"
@@ -212,5 +213,12 @@ void move() {
   if (keys[BTN_START]) {
     keys[BTN_START] = 0;
     plotselected();
+  }
+
+  // 13. Right: the table of values for the highlighted formula. L and R held as well quit
+  // instead, as they do before the options.
+  if (keys[BTN_RIGHT] && megaanzahl > 0 && done == 0) {
+    keys[BTN_RIGHT] = 0;
+    maintable();
   }
 }

@@ -14,7 +14,7 @@
 #include "formula/token.h"
 #include "gfx/surface.h"
 #include "shell/images.h"
-#include "shell/list.h"
+#include "home/list.h"
 #include "shell/loop.h"
 
 namespace {
@@ -23,7 +23,7 @@ class List : public ::testing::Test {
  protected:
   void SetUp() override {
     openscreen();
-    resetall();
+    freshstate();
     std::remove("zuvik.dat");
   }
   void TearDown() override {
@@ -259,7 +259,7 @@ TEST_F(List, LAndRQuitInsteadOfOpeningTheOptions) {
   EXPECT_EQ(keys[BTN_L], 1);
   EXPECT_EQ(keys[BTN_R], 1);
 
-  resetall();
+  freshstate();
   step({BTN_R}, true);
   EXPECT_EQ(keys[BTN_R], 0);
   EXPECT_EQ(done, 0);
@@ -268,7 +268,7 @@ TEST_F(List, LAndRQuitInsteadOfOpeningTheOptions) {
 // Any buttons, with sub-screens that end at once, keep the bank and the list consistent.
 TEST_F(List, RandomButtonsKeepTheInvariants) {
   std::mt19937 rng(99);
-  const int opening[] = {BTN_A, BTN_B, BTN_Y, BTN_R, BTN_START};
+  const int opening[] = {BTN_A, BTN_B, BTN_Y, BTN_R, BTN_START, BTN_RIGHT};
   fill(5);
   int scrolled = 0;  // steps with more formulas than rows
   for (int stepno = 0; stepno < 4000; stepno++) {
@@ -276,7 +276,7 @@ TEST_F(List, RandomButtonsKeepTheInvariants) {
     // At most one sub-screen per step, so one quit event ends it.
     for (int b : opening) keys[b] = 0;
     bool opens = rng() % 4 == 0;
-    if (opens) keys[opening[rng() % 5]] = 1;
+    if (opens) keys[opening[rng() % 6]] = 1;
     keys[BTN_X] = rng() % 40 == 0;  // rarer than new formulas, so the bank is seldom empty
     if (megaanzahl > 200) keys[BTN_A] = 0;
     step({}, opens);
@@ -293,7 +293,7 @@ TEST_F(List, ADamagedSaveFileGivesAUsableList) {
   std::mt19937 rng(7);
   for (int round = 0; round < 25; round++) {
     SCOPED_TRACE(round);
-    resetall();
+    freshstate();
     std::vector<unsigned char> bytes(rng() % 3000);
     for (auto& b : bytes) b = static_cast<unsigned char>(rng());
     if (!bytes.empty() && round % 2) bytes[0] = 255;
@@ -305,8 +305,11 @@ TEST_F(List, ADamagedSaveFileGivesAUsableList) {
     draw();
     for (int stepno = 0; stepno < 40; stepno++) {
       int b = static_cast<int>(rng() % BUTTON_COUNT);
-      if (b == BTN_A || b == BTN_B || b == BTN_Y || b == BTN_R || b == BTN_START) step({b}, true);
+      if (b == BTN_A || b == BTN_B || b == BTN_Y || b == BTN_R || b == BTN_START || b == BTN_RIGHT) step({b}, true);
       else step({b});
+      // Right stays held on an empty bank; let go, so that it opens no table on a later step
+      // that queued no quit for it.
+      keys[BTN_RIGHT] = 0;
       done = 0;
       ASSERT_NO_FATAL_FAILURE(expectinvariants());
       if (stepno % 4 == 0) draw();
@@ -359,7 +362,7 @@ TEST_F(ListScreen, ArrowsShowWhatLiesBeyondTheRows) {
   const Case cases[] = {{12, 0, false, false}, {20, 0, false, true}, {20, 3, true, true}, {20, 8, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.count << " formulas from " << c.scroll);
-    resetall();
+    freshstate();
     fill(c.count);
     dazu = c.scroll;
     selformel = static_cast<unsigned char>(c.scroll);
@@ -405,7 +408,7 @@ TEST_F(ListScreen, ReferenceScreenshot) {
   selformel = 13;
   dazu = 2;
   draw();
-  EXPECT_TRUE(matchesreference("tests/shell/reference/list.bmp"));
+  EXPECT_TRUE(matchesreference("tests/home/reference/list.bmp"));
 }
 
 }  // namespace

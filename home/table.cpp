@@ -1,0 +1,440 @@
+// The table of values.
+#include "home/table.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "edit/keypad.h"
+#include "formula/bank.h"
+#include "formula/rechne.h"
+#include "formula/syntax.h"
+#include "formula/token.h"
+#include "gfx/font.h"
+#include "gfx/surface.h"
+#include "plot/plotwindow.h"
+#include "shell/images.h"
+#include "shell/loop.h"
+
+double tabstart = 0;
+double tabstep = 1;
+long long tabrow = 0;
+long long tabtop = 0;
+int tabcol = 0;
+int tabdone = 0;
+int tabentry = 0;
+
+namespace {
+
+constexpr int COLUMN_W = 80;  // pixels per column: a cell of 9 small-font characters and a gap
+constexpr int HEAD_Y = 10;
+constexpr int ROW_Y = 25;
+constexpr int ROW_H = 14;
+constexpr int HELP_Y = 232;
+constexpr int PANEL_Y = 150;
+constexpr int MAX_STEPS = 1000;  // rows one frame may move, however long the frame took
+
+// Every text of the table in both languages; Latin-1 (0xE4 a, 0xF6 o, 0xFC u with umlaut).
+struct Words {
+  const char* german;
+  const char* english;
+};
+enum Text {
+  STEPNAME, HELPLINE, UNDEFINED, NONUMBER, STEPZERO, OPENPAREN, CLOSEPAREN, REFUSEDTOKEN,
+  ENTRYDIGIT, ENTRYZERO, ENTRYPOINT, ENTRYDONE, TEXTS
+};
+constexpr Words texts[TEXTS] = {
+    {"Schritt", "Step"},
+    // At most 62 characters: the bottom line's value takes up to 17 and a gap on the left.
+    {"^v<>:Zeile A:Start B:Schritt Vol:*/10 X,Start:Liste L+R:Ende",
+     "^v<>:scroll A:start B:step Vol:step*/10 X,Start:back L+R:quit"},
+    {"n. def.", "undef."},
+    {"Keine Zahl eingegeben!", "No number typed!"},
+    {"Schritt 0 geht nicht!", "Step must not be 0!"},
+    // The check's messages, as the editor shows them.
+    {") erwartet!", ") expected!"},
+    {"zu viele )!", "too much )!"},
+    {"Fehler an dieser Stelle!", "Error at this point!"},
+    // The entry line's help beside its digit pad.
+    {"Steuerkreuz und B: Ziffer", "Stick and B: digit"},
+    {"L: Ziffer 0   Y: +/-", "L: digit 0   Y: +/-"},
+    {"A: Komma   X: l\xF6schen", "A: point   X: clear"},
+    {"Start: OK   Select: Abbruch", "Start: OK   Select: cancel"},
+};
+
+const char* say(Text t) { return sprache == 0 ? texts[t].german : texts[t].english; }
+
+// Entry line: the number typed so far, as the editor's number entry builds it.
+double entryn = 0;
+int entryp = 0;
+int entrypoint = 0;
+bool entrytyped = false;
+// Why the last entry was refused: 0 not refused, 1 no number typed, 2 a step of 0.
+int refusal = 0;
+// Ticks up or down has been held; 0 when neither is.
+int held = 0;
+
+Uint32 rgb(int r, int g, int b) {
+  return screen ? SDL_MapRGB(screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b)) : 0;
+}
+
+void fill(int px, int py, int w, int h, Uint32 colour) {
+  if (!screen) return;
+  SDL_Rect r = {static_cast<Sint16>(px), static_cast<Sint16>(py), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+  SDL_FillRect(screen, &r, colour);
+}
+
+// Gives every lit pixel of the rectangle the plot colour c, as the plotters show it.
+void tint(int px, int py, int w, int h, int c) {
+  if (!screen || screen->format->BytesPerPixel != 2 || c < 0 || c > 14) return;
+  Uint32 colour = rgb(plotfarben[c][2], plotfarben[c][1], plotfarben[c][0]);
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+  for (int yy2 = py; yy2 < py + h && yy2 < screen->h; yy2++) {
+    for (int xx2 = px; xx2 < px + w && xx2 < screen->w; xx2++) {
+      if (xx2 < 0 || yy2 < 0) continue;
+      Uint8* p = static_cast<Uint8*>(screen->pixels) + yy2 * screen->pitch + xx2 * 2;
+      Uint16 v;
+      std::memcpy(&v, p, 2);
+      if (v == 0) continue;
+      Uint16 nv = static_cast<Uint16>(colour);
+      std::memcpy(p, &nv, 2);
+    }
+  }
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+}
+
+// Text right-aligned so that its last character ends at `right`.
+void rightaligned(int right, int py, const char* text) {
+  int n = static_cast<int>(std::strlen(text));
+  outtextxyklein(screen, right - 8 * n, py, text);
+}
+
+// Moves the highlight by d rows. A move that would take the row index beyond the limit or x
+// beyond the finite doubles does not happen; the view follows the highlight.
+void moverows(long long d) {
+  long long r = tabrow + d;
+  if (r > TABLE_ROW_LIMIT || r < -TABLE_ROW_LIMIT) return;
+  if (!std::isfinite(tablex(r))) return;
+  tabrow = r;
+  if (tabrow < tabtop) tabtop = tabrow;
+  if (tabrow > tabtop + (TABLE_ROWS - 1)) tabtop = tabrow - (TABLE_ROWS - 1);
+}
+
+// Volume: the step times or divided by 10, unless that makes it 0 or not finite, or puts
+// the highlighted row beyond the finite doubles.
+void scalestep(bool up) {
+  double s = up ? tabstep * 10 : tabstep / 10;
+  if (s == 0 || !std::isfinite(s)) return;
+  double kept = tabstep;
+  tabstep = s;
+  if (!std::isfinite(tablex(tabrow))) tabstep = kept;
+}
+
+void openentry(int which) {
+  tabentry = which;
+  entryn = 0;
+  entryp = 0;
+  entrypoint = 0;
+  entrytyped = false;
+  refusal = 0;
+}
+
+void acceptentry() {
+  if (!entrytyped) {
+    refusal = 1;
+    return;
+  }
+  if (tabentry == 2 && entryn == 0) {
+    refusal = 2;
+    return;
+  }
+  if (tabentry == 1) tabstart = entryn;
+  else tabstep = entryn;
+  tabentry = 0;
+  tabrow = 0;
+  tabtop = 0;
+}
+
+void moveentry() {
+  if (keys[BTN_SELECT]) {
+    keys[BTN_SELECT] = 0;
+    tabentry = 0;
+    return;
+  }
+  if (keys[BTN_START]) {
+    keys[BTN_START] = 0;
+    acceptentry();
+    return;
+  }
+  int column, row;
+  stickkey(&column, &row);
+  bool digit = keys[BTN_B] != 0;
+  bool zero = keys[BTN_L] || keys[BTN_CLICK];
+  bool clear = keys[BTN_X] != 0;
+  bool any = digit || zero || clear || keys[BTN_Y] || keys[BTN_A];
+  numberbuttons(true, &entryn, &entryp, &entrypoint, 3 * row + column + 1);
+  // X acts after B and before the digit 0, as in the editor.
+  if (clear) entrytyped = zero;
+  else if (digit || zero) entrytyped = true;
+  if (any) refusal = 0;
+}
+
+// Up and down: one row at the press; held past the delay, the plotters' paced stepping, one
+// row per `movebreak` ticks.
+void moveheld() {
+  int dir = (keys[BTN_DOWN] ? 1 : 0) - (keys[BTN_UP] ? 1 : 0);
+  if (dir == 0) {
+    held = 0;
+    return;
+  }
+  if (held == 0) {
+    moverows(dir);
+    held = 1;
+    return;
+  }
+  int ticks = thetime > 0 && thetime < 1e6 ? static_cast<int>(thetime) : 0;
+  bool repeating = held > TABLE_REPEAT_DELAY;
+  if (held < 1000000) held += ticks;
+  if (!repeating) return;
+  int pace = movebreak >= 1 && movebreak <= 3 ? movebreak : 1;
+  int steps = 0;
+  for (int i = 1; i <= ticks && steps < MAX_STEPS; i += pace, steps++) moverows(dir);
+}
+
+// The text of a value on the bottom line: ten significant digits.
+void fullvalue(char* out, std::size_t size, double v) {
+  if (std::isnan(v)) std::snprintf(out, size, "%s", say(UNDEFINED));
+  else if (std::isinf(v)) std::snprintf(out, size, "%s", v > 0 ? "inf" : "-inf");
+  else std::snprintf(out, size, "%.10g", v);
+}
+
+const char* checkmessage(int code) {
+  switch (code) {
+    case 1: return say(OPENPAREN);
+    case -1: return say(CLOSEPAREN);
+    default: return say(REFUSEDTOKEN);
+  }
+}
+
+// The check's message down a column, word by word in lines of a cell's width.
+void drawmessage(int left, const char* text) {
+  char line[TABLE_CELL + 1];
+  int n = 0;
+  int k = 0;
+  const char* p = text;
+  while (*p && k < TABLE_ROWS) {
+    const char* end = std::strchr(p, ' ');
+    int w = end ? static_cast<int>(end - p) : static_cast<int>(std::strlen(p));
+    if (w > TABLE_CELL) w = TABLE_CELL;
+    if (n > 0 && n + 1 + w > TABLE_CELL) {
+      line[n] = '\0';
+      outtextxyklein(screen, left, ROW_Y + ROW_H * k++, line);
+      n = 0;
+    }
+    if (n > 0) line[n++] = ' ';
+    std::memcpy(line + n, p, static_cast<std::size_t>(w));
+    n += w;
+    p += end ? end - p + 1 : static_cast<long>(std::strlen(p));
+  }
+  if (n > 0 && k < TABLE_ROWS) {
+    line[n] = '\0';
+    outtextxyklein(screen, left, ROW_Y + ROW_H * k, line);
+  }
+}
+
+void drawentry() {
+  fill(0, PANEL_Y, 320, HELP_Y - 2 - PANEL_Y, rgb(0, 0, 0));
+  fill(0, PANEL_Y, 320, 1, rgb(128, 128, 128));
+  char text[96];
+  char number[64] = "";
+  if (entrytyped) std::snprintf(number, sizeof number, "%.*f", entryp, entryn);
+  if (entrypoint && entryp == 0) std::strncat(number, ".", sizeof number - std::strlen(number) - 1);
+  const char* name = tabentry == 1 ? "Start" : say(STEPNAME);
+  std::snprintf(text, sizeof text, "%s = %s", name, number);
+  outtextxyklein(screen, 0, PANEL_Y + 5, text);
+  // The digit pad: the held direction picks the digit, as on the editor's keypad.
+  int column, row;
+  stickkey(&column, &row);
+  for (int r = 0; r < 3; r++) {
+    for (int c = 0; c < 3; c++) {
+      int px = 8 + 16 * c;
+      int py = PANEL_Y + 21 + 14 * r;
+      if (c == column && r == row) fill(px - 2, py - 1, 12, 15, rgb(64, 64, 64));
+      char d[2] = {static_cast<char>('1' + 3 * r + c), '\0'};
+      outtextxyklein(screen, px, py, d);
+    }
+  }
+  for (int i = 0; i < 4; i++) outtextxymini(screen, 64, PANEL_Y + 22 + 10 * i, say(static_cast<Text>(ENTRYDIGIT + i)));
+  if (refusal == 1) outtextxyklein(screen, 0, PANEL_Y + 64, say(NONUMBER));
+  if (refusal == 2) outtextxyklein(screen, 0, PANEL_Y + 64, say(STEPZERO));
+}
+
+}  // namespace
+
+double tablex(long long i) { return tabstart + static_cast<double>(i) * tabstep; }
+
+int tablecolumns(int out[255]) {
+  int n = 0;
+  if (megaanzahl == 0) return 0;
+  int first = selformel < megaanzahl ? selformel : 0;
+  out[n++] = first;
+  for (int i = 0; i < megaanzahl && i < BANK_MAX; i++)
+    if (i != first && selected[i] == 1) out[n++] = i;
+  return n;
+}
+
+void tablecell(char* out, std::size_t size, double v, int width) {
+  if (size == 0) return;
+  if (std::isnan(v)) {
+    std::snprintf(out, size, "%s", say(UNDEFINED));
+    return;
+  }
+  if (std::isinf(v)) {
+    std::snprintf(out, size, "%s", v > 0 ? "inf" : "-inf");
+    return;
+  }
+  // %g turns to the exponent form by itself once the plain form would need more digits
+  // than asked for; fewer digits are asked for until the text fits.
+  for (int digits = 15; digits >= 1; digits--) {
+    int n = std::snprintf(out, size, "%.*g", digits, v);
+    if (n >= 0 && n <= width) return;
+  }
+  if (width >= 0 && static_cast<std::size_t>(width) < size) out[width] = '\0';
+}
+
+void maintable() {
+  if (megaanzahl == 0) return;
+  tabrow = 0;
+  tabtop = 0;
+  tabcol = 0;
+  tabentry = 0;
+  tabdone = 0;
+  refusal = 0;
+  held = 0;
+  // A closed window ends the loop as X does: back to the list, like every screen opened there.
+  screenloop(&tabdone, movetable, drawtable);
+}
+
+void movetable() {
+  // L and R together end the program, as on the list.
+  if (keys[BTN_L] && keys[BTN_R]) {
+    done = 1;
+    tabdone = 1;
+    return;
+  }
+  if (tabentry != 0) {
+    moveentry();
+    return;
+  }
+  if (keys[BTN_X] || keys[BTN_START]) {
+    keys[BTN_X] = keys[BTN_START] = 0;
+    tabdone = 1;
+    return;
+  }
+  if (keys[BTN_A]) {
+    keys[BTN_A] = 0;
+    openentry(1);
+    return;
+  }
+  if (keys[BTN_B]) {
+    keys[BTN_B] = 0;
+    openentry(2);
+    return;
+  }
+  if (keys[BTN_VOLUP]) {
+    keys[BTN_VOLUP] = 0;
+    scalestep(true);
+  }
+  if (keys[BTN_VOLDOWN]) {
+    keys[BTN_VOLDOWN] = 0;
+    scalestep(false);
+  }
+  int columns[255];
+  int n = tablecolumns(columns);
+  if (keys[BTN_LEFT]) {
+    keys[BTN_LEFT] = 0;
+    if (tabcol > 0) tabcol--;
+  }
+  if (keys[BTN_RIGHT]) {
+    keys[BTN_RIGHT] = 0;
+    if (tabcol < n - TABLE_COLUMNS) tabcol++;
+  }
+  if (keys[BTN_UPLEFT] || keys[BTN_UPRIGHT]) {
+    keys[BTN_UPLEFT] = keys[BTN_UPRIGHT] = 0;
+    moverows(-TABLE_ROWS);
+  }
+  if (keys[BTN_DOWNLEFT] || keys[BTN_DOWNRIGHT]) {
+    keys[BTN_DOWNLEFT] = keys[BTN_DOWNRIGHT] = 0;
+    moverows(TABLE_ROWS);
+  }
+  moveheld();
+}
+
+void drawtable() {
+  eraseall(screen, rgb(0, 0, 0));
+  char text[128];
+  char a[32], b[32];
+  fullvalue(a, sizeof a, tabstart);
+  fullvalue(b, sizeof b, tabstep);
+  std::snprintf(text, sizeof text, "(A) Start = %s    (B) %s = %s", a, say(STEPNAME), b);
+  outtextxymini(screen, 0, 1, text);
+
+  int columns[255];
+  int n = tablecolumns(columns);
+  if (tabcol > n - TABLE_COLUMNS) tabcol = n > TABLE_COLUMNS ? n - TABLE_COLUMNS : 0;
+  if (tabcol < 0) tabcol = 0;
+  // The highlight is on screen; a caller that moved it is followed here.
+  if (tabrow < tabtop || tabrow > tabtop + (TABLE_ROWS - 1)) tabtop = tabrow;
+  long long k0 = tabrow - tabtop;
+  fill(0, ROW_Y + ROW_H * static_cast<int>(k0) - 1, 320, ROW_H, rgb(48, 48, 48));
+
+  rightaligned(COLUMN_W - 8, HEAD_Y, "x");
+  if (tabcol > 0) outtextxyklein(screen, COLUMN_W, HEAD_Y, "<");
+  if (tabcol + TABLE_COLUMNS < n) outtextxyklein(screen, 320 - 8, HEAD_Y, ">");
+  for (int k = 0; k < TABLE_ROWS; k++) {
+    tablecell(text, sizeof text, tablex(tabtop + k), TABLE_CELL);
+    rightaligned(COLUMN_W - 8, ROW_Y + ROW_H * k, text);
+  }
+
+  // Values: each formula goes through the working formula, the list's scratch space, and
+  // the evaluator at each row's x. x itself is the calculator's and is given back.
+  double keptx = x;
+  bool shown = false;
+  double first = 0;
+  for (int c = 0; c < TABLE_COLUMNS && tabcol + c < n; c++) {
+    int f = columns[tabcol + c];
+    int right = COLUMN_W * (c + 2) - 8;
+    std::snprintf(text, sizeof text, "%.3i", f + 1);
+    rightaligned(right, HEAD_Y, text);
+    tint(right - 24, HEAD_Y, 24, 13, farben[f]);
+    getformel(static_cast<unsigned char>(f));
+    int code = checkformel();
+    if (code != 0) {
+      drawmessage(COLUMN_W * (c + 1), checkmessage(code));
+      continue;
+    }
+    if (fanzahl == 0) continue;  // an empty formula has no value
+    for (int k = 0; k < TABLE_ROWS; k++) {
+      x = tablex(tabtop + k);
+      double v = rechne();
+      tablecell(text, sizeof text, v, TABLE_CELL);
+      rightaligned(right, ROW_Y + ROW_H * k, text);
+      if (c == 0 && k == k0) {
+        shown = true;
+        first = v;
+      }
+    }
+  }
+  x = keptx;
+
+  if (shown) {
+    fullvalue(text, sizeof text, first);
+    outtextxymini(screen, 0, HELP_Y, text);
+  }
+  const char* helpline = say(HELPLINE);
+  outtextxymini(screen, 320 - 4 * static_cast<int>(std::strlen(helpline)), HELP_Y, helpline);
+  if (tabentry != 0) drawentry();
+  imageflip(screen);
+}

@@ -1,0 +1,117 @@
+// The table of values under any bank and any button sequence: its state stays within its
+// bounds, every frame draws inside the screen, and the calculator's x survives the drawing.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "formula/bank.h"
+#include "formula/rechne.h"
+#include "formula/token.h"
+#include "fuzz_input.h"
+#include "gfx/font.h"
+#include "home/table.h"
+#include "plot/plotwindow.h"
+#include "shell/images.h"
+#include "shell/loop.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The real 16-bit screen on SDL's dummy driver, with the fonts, so drawing runs in full.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) std::abort();
+  screen = SDL_SetVideoMode(320, 240, 16, 0);
+  if (!screen) std::abort();
+  char here[4096];
+  if (!getcwd(here, sizeof here) || chdir(ZUVIK_SOURCE_DIR) != 0) std::abort();
+  inittext();
+  if (chdir(here) != 0) std::abort();
+  return 0;
+}
+
+// A formula of at most `limit` tokens into the working formula.
+static void takeshort(FuzzInput& in, int limit) {
+  int count = 0;
+  while (!in.empty() && count < limit) {
+    unsigned short code = in.takecode();
+    formel[count] = code;
+    zahlen[count] = 0;
+    stellen[count] = 0;
+    if (code == T_ZAHL) {
+      unsigned b = static_cast<unsigned>(in.take(1));
+      zahlen[count] = b == 0xFF ? in.takedouble() : static_cast<double>(b % 16);
+    }
+    count++;
+  }
+  fanzahl = static_cast<unsigned short>(count);
+  sel = count;
+}
+
+static void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+static void checkbounds() {
+  check(tabstep != 0 && std::isfinite(tabstep));
+  check(std::isfinite(tabstart));
+  check(tabrow <= TABLE_ROW_LIMIT && tabrow >= -TABLE_ROW_LIMIT);
+  check(std::isfinite(tablex(tabrow)));
+  check(tabtop <= tabrow && tabrow - tabtop < TABLE_ROWS);
+  check(tabcol >= 0);
+  check(tabentry >= 0 && tabentry <= 2);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzInput in(data, size);
+  std::memset(allfanzahl, 0, sizeof allfanzahl);
+  megaanzahl = 0;
+
+  // The bank: up to six formulas of up to 64 tokens, any colour byte, any plot flag.
+  int formulas = static_cast<int>(in.take(1) % 7);
+  for (int i = 0; i < formulas; i++) {
+    takeshort(in, static_cast<int>(in.take(1) % 65));
+    neuformel();
+    farben[megaanzahl - 1] = static_cast<unsigned char>(in.take(1));
+    selected[megaanzahl - 1] = static_cast<unsigned char>(in.take(1) % 3);
+  }
+  selformel = static_cast<unsigned char>(in.take(1));
+  sprache = static_cast<int>(in.take(1) % 3);
+  movebreak = static_cast<int>(in.take(1) % 5);
+  double start = in.takedouble();
+  double step = in.takedouble();
+  tabstart = std::isfinite(start) ? start : 0;
+  tabstep = std::isfinite(step) && step != 0 ? step : 1;
+  // As the table opens: first row, first column, no entry line; nothing held.
+  tabrow = tabtop = 0;
+  tabcol = 0;
+  tabentry = 0;
+  tabdone = 0;
+  if (!std::isfinite(tablex(0))) tabstart = 0;
+  std::memset(keys, 0, sizeof keys);
+  thetime = 1;
+  movetable();
+
+  const double keptx = 42.0;
+  x = keptx;
+  int frame = 0;
+  while (!in.empty()) {
+    unsigned b = static_cast<unsigned>(in.take(1));
+    int button = static_cast<int>(b % BUTTON_COUNT);
+    keys[button] = keys[button] ? 0 : 1;
+    // A frame covers one tick mostly, and now and then a long stall.
+    unsigned t = static_cast<unsigned>(in.take(1));
+    thetime = t < 250 ? t % 4 : 1000.0 * (t - 249);
+    movetable();
+    checkbounds();
+    if (tabdone) tabdone = 0;  // X, Start, L and R: the list opens it again
+    if (++frame % 8 == 0) {
+      drawtable();
+      check(x == keptx);
+    }
+  }
+  drawtable();
+  check(x == keptx);
+  return 0;
+}

@@ -462,6 +462,7 @@ static double gemerktezahlen[FORMEL_MAX];
 static double gemerktesergebnis;
 static float gemerktesm;
 static int gemerkteserg;
+static int gemerkteslief;  // programmlief for it: a point evaluation may run in between
 
 static bool wiegemerkt(int anzahl) {
   return anzahl == gemerkteanzahl && std::memcmp(&ergebnis, &gemerktesergebnis, sizeof ergebnis) == 0 &&
@@ -473,7 +474,10 @@ static bool wiegemerkt(int anzahl) {
 // Derives the program for the working formula (unless it is the one of the last call)
 // and sets programmlief; returns the number of the result value.
 static int bereite(int anzahl) {
-  if (wiegemerkt(anzahl)) return gemerkteserg;
+  if (wiegemerkt(anzahl)) {
+    programmlief = gemerkteslief;
+    return gemerkteserg;
+  }
   int erg = anzahl > 0 ? uebersetze(anzahl) : 0;
   if (anzahl == 0) {
     programmlief = 0;
@@ -486,6 +490,7 @@ static int bereite(int anzahl) {
   gemerktesergebnis = ergebnis;
   gemerktesm = M;
   gemerkteserg = erg;
+  gemerkteslief = programmlief;
   return erg;
 }
 
@@ -540,4 +545,104 @@ void rechnespalten(const double xs[SPALTEN], double werte[SPALTEN]) {
     myzahlen[i] = amende(sw[i]);
   }
   myzahlen[0] = werte[SPALTEN - 1];  // the result, its NaN made the one quiet NaN
+}
+
+// ---- Single points with the derivative ----
+
+void merkeprogramm(punktprogramm* p) {
+  int anzahl = fanzahl > FORMEL_MAX ? FORMEL_MAX : fanzahl;
+  p->schritte.clear();
+  p->wert.clear();
+  p->abl.clear();
+  p->erg = 0;
+  if (anzahl == 0) {
+    // An empty formula keeps returning the copy's slot 0.
+    p->lief = 0;
+    p->fest = myzahlen[0] != myzahlen[0] ? KEIN : myzahlen[0];
+    return;
+  }
+  int merk = programmlief;
+  int erg = bereite(anzahl);
+  programmlief = merk;
+  // The registers do not matter here, only whether the tables held the whole program.
+  if (ueberlauf) {
+    p->lief = -1;
+    return;
+  }
+  p->lief = 1;
+  p->erg = erg;
+  p->wert.assign(konstwert, konstwert + nwerte);
+  p->abl.assign(nwerte, 0.0);
+  p->schritte.reserve(nbefehle);
+  for (int k = 0; k < nbefehle; k++) p->schritte.push_back({befehle[k].op, befehle[k].ziel, befehle[k].a, befehle[k].b});
+}
+
+// The derivative of one instruction from its operands' values and derivatives.
+static double ableite(unsigned short op, double a, double da, double b, double db, double r) {
+  constexpr double NAN_ = KEIN;
+  switch (op) {
+    case O_NEG: return -da;
+    case T_PLUS: return da + db;
+    case T_MINUS: return da - db;
+    case T_MAL: return (da == 0 ? 0 : da * b) + (db == 0 ? 0 : a * db);
+    case T_DURCH: return (da == 0 ? 0 : da / b) - (db == 0 ? 0 : a * db / (b * b));
+    case T_HOCH: {
+      // A constant exponent needs no logarithm, which a negative base would make NaN.
+      double t1 = da == 0 ? 0 : (b == 0 ? 0 : b * std::pow(a, b - 1) * da);
+      double t2 = db == 0 ? 0 : r * std::log(a) * db;
+      return t1 + t2;
+    }
+    case T_MOD: return da == 0 && db == 0 ? 0 : NAN_;
+    case T_SIN: return da == 0 ? 0 : std::cos(a) * da;
+    case T_COS: return da == 0 ? 0 : -std::sin(a) * da;
+    case T_TAN: {
+      double c = std::cos(a);
+      return da == 0 ? 0 : da / (c * c);
+    }
+    case T_SQR: return da == 0 ? 0 : da / (2 * r);
+    case T_ABS:
+      if (a < 0) return -da;
+      if (a > 0) return da;
+      return a == 0 ? 0.0 : NAN_;
+    case T_LN: return da == 0 ? 0 : da / a;
+    case T_LOG: return da == 0 ? 0 : da / (a * std::log(10.0));
+    case T_INT:
+    case T_RND:
+    case T_SGN:
+    case T_FAK: return 0;
+    case T_COT: {
+      double s = std::sin(a);
+      return da == 0 ? 0 : -da / (s * s);
+    }
+    case T_ASI: return da == 0 ? 0 : da / std::sqrt(1 - a * a);
+    case T_ACO: return da == 0 ? 0 : -da / std::sqrt(1 - a * a);
+    case T_ATA: return da == 0 ? 0 : da / (1 + a * a);
+    case T_ACT: return da == 0 ? 0 : -da / (1 + a * a);
+    default: return NAN_;
+  }
+}
+
+double punktwert(punktprogramm& p, double x0, double* ableitung) {
+  if (p.lief != 1) {
+    if (ableitung) *ableitung = p.lief == 0 ? 0.0 : KEIN;
+    return p.lief == 0 ? p.fest : KEIN;
+  }
+  double* w = p.wert.data();
+  double* d = p.abl.data();
+  w[XWERT] = x0;
+  d[XWERT] = 1;
+  if (ableitung) {
+    for (const punktprogramm::schritt& s : p.schritte) {
+      bool einst = s.op == O_NEG || s.op >= T_SIN;
+      double a = w[s.a], b = einst ? 0.0 : w[s.b];
+      double r = rechneop(s.op, a, b);
+      d[s.ziel] = ableite(s.op, a, d[s.a], b, einst ? 0.0 : d[s.b], r);
+      w[s.ziel] = r;
+    }
+    *ableitung = d[p.erg];
+  } else {
+    for (const punktprogramm::schritt& s : p.schritte) w[s.ziel] = rechneop(s.op, w[s.a], w[s.b]);
+  }
+  double v = w[p.erg];
+  return v != v ? KEIN : v;
 }

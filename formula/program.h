@@ -15,3 +15,29 @@ void rechnespalten(const double xs[SPALTEN], double werte[SPALTEN]);
 // `rechne` for every column, because the formula was empty (0) or the program did not fit
 // its fixed tables (-1; only token sequences the syntax check refuses come near).
 extern int programmlief;
+
+#include <vector>
+
+// One formula's compiled program, kept apart from the sampler's tables so that several
+// formulas can be evaluated at single points in turn. Each instruction also carries the
+// derivative d/dx of its value (forward mode), by the rule of its operation.
+struct punktprogramm {
+  int lief = 0;  // as programmlief: 1 the program runs; 0 empty formula; -1 too large
+  double fest = 0;  // the value of an empty formula (the evaluator's last result)
+  struct schritt {
+    unsigned short op;
+    int ziel, a, b;
+  };
+  std::vector<schritt> schritte;
+  std::vector<double> wert, abl;  // per value number: constants preset, the rest scratch
+  int erg = 0;
+};
+
+// Compiles the working formula into p. The sampler's own tables are left so that the next
+// rechnespalten derives its program again; `x` and the evaluator's copy are not touched.
+void merkeprogramm(punktprogramm* p);
+// The formula's value at x0, bit for bit the value `rechne` gives with x = x0 (every NaN
+// the one quiet NaN), and in *ableitung its derivative: NaN where the program cannot say
+// (mod, a kink's point for sqr, a too-large program); a null `ableitung` skips it. abs, int, rnd, sgn and n! give the
+// derivative of the piece the point lies on (abs at 0 gives 0, the kink's own point).
+double punktwert(punktprogramm& p, double x0, double* ableitung);

@@ -8,6 +8,7 @@ struct legendtext {
   int x, y;
   bool mini;
   char text[256];
+  int farbe;  // curve colour 0..14 the text is shown in, -1 the font's own
 };
 
 // The texts of the legend (busy text, key hints, mode, read-outs, speed, back) for the
@@ -24,9 +25,24 @@ void zoomout();
 // The default window -6..6 on both axes.
 void resetwindow();
 
+// A plotted curve as the cross-hair's answers see it: its bank index (-1 the working
+// formula) and its colour. `curves` lists them in ascending bank index, returning how many.
+struct plotkurve {
+  int bank;
+  unsigned char farbe;
+  const double* werte;  // its values at the 240 columns as last sampled
+};
+
 // The input step of both plotters. `sample` is called for the sampling step, only when
 // `neuplottern` is 1; it draws the busy frame, fills the caches and clears the flag.
-void plotinput(void (*sample)());
+// `curves` lists the plotted curves for Select (snap to a curve) and the stick click
+// (next point of interest).
+void plotinput(void (*sample)(), int (*curves)(plotkurve out[255]));
+
+// The cross-hair's answers: the snapped curve's place in the list (-1 free), and whether
+// it stands on a point of interest.
+int answercurve();
+bool answerpoint();
 // The drawing step of both plotters. `render` renders the plot surface from the caches
 // and is called only when `neuplottern` is 1; everything drawn after it is shared.
 void plotdraw(void (*render)());

@@ -1,12 +1,17 @@
 #include "plot/plotter.h"
 
+#include <cstring>
+
 #include "plot/plotscreen.h"
 #include "plot/plotwindow.h"
 
 // The working formula is the curve; it is read, never changed.
+static double werte[240];  // the curve's values, for the cross-hair's answers
+
 static void sample() {
   drawplotter();
   sampleformel(positionen);
+  std::memcpy(werte, spaltenwerte, sizeof werte);
   drawplotter();
   neuplottern = 0;
 }
@@ -18,6 +23,12 @@ static void render() {
   renderplot(caches, colours, 1);
 }
 
+// The one curve for the answers: the working formula.
+static int curves(plotkurve out[255]) {
+  out[0] = {-1, 9, werte};
+  return 1;
+}
+
 void plottermain() { plotscreen(moveplotter, drawplotter); }
-void moveplotter() { plotinput(sample); }
+void moveplotter() { plotinput(sample, curves); }
 void drawplotter() { plotdraw(render); }

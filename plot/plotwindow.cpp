@@ -1,6 +1,7 @@
 #include "plot/plotwindow.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "formula/program.h"
 #include "formula/rechne.h"
@@ -82,10 +83,13 @@ int xaxisrow() {
   return squareindex(std::trunc(v));
 }
 
+double spaltenwerte[240];
+
 void sampleformel(double cache[240]) {
   // The compiled sampler: the same values as setting x and calling rechne per column.
   for (int c = 0; c < 240; c++) cache[c] = columnx(c);
   rechnespalten(cache, cache);
+  std::memcpy(spaltenwerte, cache, sizeof spaltenwerte);
   for (int c = 0; c < 240; c++) cache[c] = rowof(cache[c]);
 }
 

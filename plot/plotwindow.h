@@ -36,6 +36,10 @@ int yaxiscolumn();
 // Row 0..239 of the x axis (y = 0), or -1 when the window does not span y = 0.
 int xaxisrow();
 
+// The values (not rows) of the last sampleformel, per column: what the cross-hair's
+// answers start from, so that a press need not sample again.
+extern double spaltenwerte[240];
+
 // Samples the working formula into `cache`: for each column in ascending order sets `x`
 // to the column's world x, evaluates, and stores rowof of the value. `x` is left at
 // column 239's value. Every sampling of both plotters goes through here.

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the libFuzzer targets (the formula model, the command line and the table of values)
-# with clang (ASan + UBSan) in <builddir>
+# Builds the libFuzzer targets (the formula model, the command line, the table of values and the
+# points of interest on curves) with clang (ASan + UBSan) in <builddir>
 # and runs each for a short fixed number of runs. Extra arguments go to every target,
 # e.g. -max_total_time=200 for a longer run.
 #   tools/fuzz-smoke.sh build-fuzz
@@ -16,8 +16,8 @@ shift
 cxx=${CXX:-clang++}
 cmake -S "$source" -B "$build" -DZUVIK_TESTS=OFF -DZUVIK_BENCH=OFF -DZUVIK_FUZZ=ON \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program fuzz_commandline fuzz_table
-for target in fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program fuzz_commandline fuzz_table; do
+cmake --build "$build" -j2 --target fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program fuzz_commandline fuzz_table fuzz_answers
+for target in fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program fuzz_commandline fuzz_table fuzz_answers; do
   options="$*"
   if [ -z "$options" ]; then
     # The reader writes and reads a file each run, so it gets fewer runs.
@@ -27,6 +27,7 @@ for target in fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program fuzz_commandl
       fuzz_openformel) options=-runs=4000 ;;
       fuzz_program) options=-runs=5000 ;;
       fuzz_table) options="-runs=3000 -len_control=0 -max_len=512" ;;
+      fuzz_answers) options=-runs=3000 ;;  # each run refines points on up to three curves
       *) options=-runs=20000 ;;
     esac
   fi

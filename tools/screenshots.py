@@ -97,6 +97,13 @@ def main():
         shot(s, "plot-show-zoom")
         s.press("a")                     # zoom in
         s.pause(1.0)
+        s.press("y")                     # the default window again
+        s.pause(1.0)
+        s.press("space")                 # Select: the cross-hair snaps to the nearest curve
+        s.press("c")                     # the stick click: on to its next points of interest
+        s.pause(0.3)
+        s.press("c")
+        shot(s, "plot-answer")
         s.press("l")                     # back to Move mode for the next start
         s.press("x")
 

@@ -115,13 +115,13 @@ const std::vector<Weight> weights[SCREENS] = {
     // options
     {{BTN_UP, 3}, {BTN_DOWN, 4}, {BTN_LEFT, 4}, {BTN_RIGHT, 4}, {BTN_X, 2}, {BTN_START, 1},
      {BTN_SELECT, 1}, {QUIT, 1}},
-    // plotter and multi-plotter
+    // plotter and multi-plotter (Select snaps the cross-hair, the click jumps to a point)
     {{BTN_UP, 3}, {BTN_DOWN, 3}, {BTN_LEFT, 3}, {BTN_RIGHT, 3}, {BTN_UPLEFT, 1}, {BTN_DOWNRIGHT, 1},
      {BTN_A, 5}, {BTN_B, 3}, {BTN_Y, 1}, {BTN_L, 3}, {BTN_R, 2}, {BTN_X, 1}, {BTN_START, 1},
-     {BTN_VOLUP, 1}, {BTN_VOLDOWN, 1}, {QUIT, 1}},
+     {BTN_VOLUP, 1}, {BTN_VOLDOWN, 1}, {BTN_SELECT, 2}, {BTN_CLICK, 3}, {QUIT, 1}},
     {{BTN_UP, 3}, {BTN_DOWN, 3}, {BTN_LEFT, 3}, {BTN_RIGHT, 3}, {BTN_UPLEFT, 1}, {BTN_DOWNRIGHT, 1},
      {BTN_A, 5}, {BTN_B, 3}, {BTN_Y, 1}, {BTN_L, 3}, {BTN_R, 2}, {BTN_X, 1}, {BTN_START, 1},
-     {BTN_VOLUP, 1}, {BTN_VOLDOWN, 1}, {QUIT, 1}},
+     {BTN_VOLUP, 1}, {BTN_VOLDOWN, 1}, {BTN_SELECT, 2}, {BTN_CLICK, 3}, {QUIT, 1}},
     // table: rows held and paged, columns, start and step typed, the step scaled
     {{BTN_UP, 4}, {BTN_DOWN, 6}, {BTN_LEFT, 2}, {BTN_RIGHT, 2}, {BTN_UPLEFT, 1}, {BTN_UPRIGHT, 1},
      {BTN_DOWNLEFT, 1}, {BTN_DOWNRIGHT, 1}, {BTN_A, 3}, {BTN_B, 4}, {BTN_Y, 1}, {BTN_L, 2},

@@ -1,0 +1,95 @@
+// Cost of one press of the stick click: the next point of interest right of the cross-hair,
+// on one curve and on a full bank of 255 curves of the longest kind (1024 tokens each, a sum
+// of sines that crosses zero, turns and meets the other curves all over the window).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "formula/bank.h"
+#include "formula/token.h"
+#include "plot/answers.h"
+#include "plot/plotwindow.h"
+
+namespace {
+
+void zahl(double v) {
+  neuzeichen("Zahl");
+  zahlen[sel - 1] = v;
+}
+
+// sin(x * a) * b + sin(x * a') * b' + ... up to 1024 tokens, different for every j.
+void longest(int j) {
+  fanzahl = 0;
+  sel = 0;
+  for (int t = 0; fanzahl + 10 <= FORMEL_MAX; t++) {
+    if (t > 0) neuzeichen("+");
+    neuzeichen("sin");
+    neuzeichen("(");
+    neuzeichen("x");
+    neuzeichen("*");
+    zahl(0.3 + 0.01 * t + 0.001 * j);
+    neuzeichen(")");
+    neuzeichen("*");
+    zahl(1.0 / (1 + t) + 0.01 * j);
+  }
+}
+
+void fillbank(int curves) {
+  megaanzahl = 0;
+  for (int j = 0; j < curves; j++) {
+    longest(j);
+    neuformel();
+  }
+}
+
+// The set as a press makes it: every curve compiled, its column values taken from the
+// plotter's sampling (`sampled`), or sampled anew when null.
+void build(antwortlage* l, int curves, const antwortlage* sampled) {
+  double xs[SPALTEN];
+  for (int c = 0; c < SPALTEN; c++) xs[c] = columnx(c);
+  antwortbeginn(l, xs, vonx, bisx);
+  for (int j = 0; j < curves; j++) {
+    getformel(static_cast<unsigned char>(j));
+    antwortkurve(l, sampled ? sampled->werte[j].data() : nullptr);
+  }
+}
+
+// The first press after the plotter sampled the window: the set is made from the sampled
+// values, then the search runs.
+void BM_nextpoint_firstpress(benchmark::State& state) {
+  const int curves = static_cast<int>(state.range(0));
+  vonx = vony = -6;
+  bisx = bisy = 6;
+  fillbank(curves);
+  antwortlage sampled, l;
+  build(&sampled, curves, nullptr);
+  double at = 0;
+  for (auto _ : state) {
+    build(&l, curves, &sampled);
+    antwort a{};
+    if (naechsteantwort(&l, -1, at, &a)) at = a.x;
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_nextpoint_firstpress)->Arg(1)->Arg(255)->Unit(benchmark::kMillisecond);
+
+// Further presses in the same window: the search alone, stepping on from stop to stop,
+// free (every curve and every intersection) and snapped to one curve.
+void BM_nextpoint(benchmark::State& state) {
+  const int curves = static_cast<int>(state.range(0));
+  const int nur = static_cast<int>(state.range(1));
+  vonx = vony = -6;
+  bisx = bisy = 6;
+  fillbank(curves);
+  antwortlage l;
+  build(&l, curves, nullptr);
+  double at = -6;
+  for (auto _ : state) {
+    antwort a{};
+    if (naechsteantwort(&l, nur, at, &a)) at = a.x;
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_nextpoint)->Args({1, -1})->Args({255, -1})->Args({255, 0})->Unit(benchmark::kMillisecond);
+
+}  // namespace

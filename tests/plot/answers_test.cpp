@@ -1,0 +1,267 @@
+// Points of interest against closed forms, on the default window -6..6.
+#include "plot/answers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "formula/operations.h"
+#include "formula/rechne.h"
+#include "plot/plottest.h"
+
+namespace {
+
+using formula = std::vector<const char*>;
+
+void setformula(const formula& f) {
+  fanzahl = 0;
+  sel = 0;
+  for (const char* label : f) {
+    char* end = nullptr;
+    double v = std::strtod(label, &end);
+    if (end != label && *end == '\0') {
+      neuzeichen("Zahl");
+      zahlen[sel - 1] = v;
+      stellen[sel - 1] = 0;
+    } else {
+      neuzeichen(label);
+    }
+  }
+}
+
+// The set of curves of the default window.
+antwortlage lage(const std::vector<formula>& curves, double von = -6, double bis = 6) {
+  vonx = von;
+  bisx = bis;
+  vony = -6;
+  bisy = 6;
+  double xs[SPALTEN];
+  for (int c = 0; c < SPALTEN; c++) xs[c] = columnx(c);
+  antwortlage l;
+  antwortbeginn(&l, xs, vonx, bisx);
+  for (const formula& f : curves) {
+    setformula(f);
+    antwortkurve(&l);
+  }
+  return l;
+}
+
+// Distance of a and b in units in the last place (adjacent doubles are 1 apart).
+long ulps(double a, double b) {
+  long n = 0;
+  if (a > b) std::swap(a, b);
+  while (a < b && n < 1000000) {
+    a = std::nextafter(a, b);
+    n++;
+  }
+  return n;
+}
+
+std::vector<double> xsof(const std::vector<antwort>& all, int art) {
+  std::vector<double> r;
+  for (const antwort& a : all)
+    if (a.art == art) r.push_back(a.x);
+  return r;
+}
+
+// The extrema of x sin x: zeros of sin x + x cos x, by Newton's steps in long double.
+long double xsinxextremum(long double t) {
+  for (int i = 0; i < 60; i++) {
+    long double g = sinl(t) + t * cosl(t);
+    long double dg = 2 * cosl(t) - t * sinl(t);
+    t -= g / dg;
+  }
+  return t;
+}
+
+struct expected {
+  int art;
+  double x;
+  long withinulps;
+};
+
+struct tablecase {
+  const char* name;
+  std::vector<formula> curves;
+  std::vector<expected> points;  // every point of this kind, in ascending x
+  std::vector<int> kinds;        // the kinds the case checks completely
+};
+
+TEST(Answers, ClosedForms) {
+  double r3 = 1 / std::sqrt(3.0);
+  double s1 = static_cast<double>(xsinxextremum(2.03L)), s2 = static_cast<double>(xsinxextremum(4.91L));
+  const std::vector<tablecase> table = {
+      {"x^2-2", {{"x", "^", "2", "-", "2"}},
+       {{ART_NULL, -std::sqrt(2.0), 1}, {ART_NULL, std::sqrt(2.0), 1}, {ART_MIN, 0, 0}}, {ART_NULL, ART_MIN, ART_MAX}},
+      {"sin x", {{"sin", "(", "x", ")"}},
+       {{ART_NULL, -PI, 1}, {ART_NULL, 0, 0}, {ART_NULL, PI, 1}}, {ART_NULL}},
+      {"x^3-x", {{"x", "^", "3", "-", "x"}},
+       {{ART_MAX, -r3, 4}, {ART_MIN, r3, 4}}, {ART_MIN, ART_MAX}},
+      {"x sin x", {{"x", "*", "sin", "(", "x", ")"}},
+       {{ART_MIN, -s2, 4}, {ART_MAX, -s1, 4}, {ART_MAX, s1, 4}, {ART_MIN, s2, 4}}, {ART_MIN, ART_MAX}},
+      {"1/x", {{"1", "/", "x"}}, {}, {ART_NULL, ART_MIN, ART_MAX}},
+      {"tan x", {{"tan", "(", "x", ")"}},
+       {{ART_NULL, -PI, 1}, {ART_NULL, 0, 0}, {ART_NULL, PI, 1}}, {ART_NULL, ART_MIN, ART_MAX}},
+      {"x and x^2", {{"x"}, {"x", "^", "2"}}, {{ART_SCHNITT, 0, 0}, {ART_SCHNITT, 1, 0}}, {ART_SCHNITT}},
+      // The minimum of |x - 1| is 0 there: a touching zero, named a zero.
+      {"|x-1|", {{"| |", "(", "x", "-", "1", ")"}}, {{ART_NULL, 1, 0}}, {ART_NULL, ART_MIN, ART_MAX}},
+      {"|x-1|+0.5", {{"| |", "(", "x", "-", "1", ")", "+", "0.5"}}, {{ART_MIN, 1, 0}}, {ART_MIN, ART_MAX}},
+      {"|x-1.3|+0.5", {{"| |", "(", "x", "-", "1.3", ")", "+", "0.5"}}, {{ART_MIN, 1.3, 0}}, {ART_MIN, ART_MAX}},
+      {"(x-1.01)(x-1.03)", {{"(", "x", "-", "1.01", ")", "*", "(", "x", "-", "1.03", ")"}},
+       {{ART_NULL, 1.01, 4}, {ART_NULL, 1.03, 4}}, {ART_NULL}},
+      {"sqr x", {{"sqr", "(", "x", ")"}}, {{ART_NULL, 0, 0}}, {ART_NULL, ART_MIN, ART_MAX, ART_ENDE}},
+      {"sqr(3-x^2)", {{"sqr", "(", "3", "-", "x", "^", "2", ")"}},
+       {{ART_ENDE, -std::sqrt(3.0), 2}, {ART_ENDE, std::sqrt(3.0), 2}}, {ART_ENDE, ART_NULL}},
+      {"abs(sin x)", {{"| |", "(", "sin", "(", "x", ")", ")"}},
+       {{ART_NULL, -PI, 1}, {ART_NULL, 0, 0}, {ART_NULL, PI, 1}}, {ART_NULL, ART_MIN}},
+      {"(x-1)^2(x+2)", {{"(", "x", "-", "1", ")", "^", "2", "*", "(", "x", "+", "2", ")"}},
+       {{ART_NULL, -2, 0}, {ART_NULL, 1, 0}}, {ART_NULL, ART_MIN}},
+      {"[x] - 0.5", {{"[ ]", "(", "x", ")", "-", "0.5"}}, {}, {ART_NULL, ART_MIN, ART_MAX}},
+      {"e^x - 2", {{"e", "^", "x", "-", "2"}}, {{ART_NULL, std::log(2.0) / std::log(E13), 2}}, {ART_NULL}},
+  };
+  for (const tablecase& t : table) {
+    SCOPED_TRACE(t.name);
+    antwortlage l = lage(t.curves);
+    std::vector<antwort> all = alleantworten(&l, -1);
+    EXPECT_LE(l.auswertungen, antwortkandidaten * AUSWERTUNGEN_JE_KANDIDAT);
+    for (int art : t.kinds) {
+      std::vector<double> want;
+      for (const expected& e : t.points)
+        if (e.art == art) want.push_back(e.x);
+      std::vector<double> got = xsof(all, art);
+      EXPECT_EQ(got.size(), want.size()) << "kind " << art;
+      if (got.size() != want.size()) continue;
+      for (size_t i = 0; i < got.size(); i++) {
+        long tol = 0;
+        for (const expected& e : t.points)
+          if (e.art == art && e.x == want[i]) tol = e.withinulps;
+        EXPECT_LE(ulps(got[i], want[i]), tol) << "kind " << art << " got " << got[i] << " want " << want[i];
+      }
+    }
+  }
+}
+
+// The y value of every point is the evaluator's own value there.
+TEST(Answers, ValuesAreTheEvaluators) {
+  antwortlage l = lage({{"x", "^", "3", "-", "x"}});
+  for (const antwort& a : alleantworten(&l, -1)) {
+    x = a.x;
+    setformula({"x", "^", "3", "-", "x"});
+    double r = rechne();
+    EXPECT_EQ(a.y, r) << a.x;
+  }
+}
+
+// Next: strictly right, coincident points one stop, wrap-around after the rightmost.
+TEST(Answers, NextStopsInOrderAndWraps) {
+  antwortlage l = lage({{"x", "^", "2", "-", "2"}});
+  std::vector<antwort> all = alleantworten(&l, -1);
+  // -sqrt2, then at 0 the minimum, the y axis crossing: one stop, then sqrt2.
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[1].art, ART_MIN);
+  antwort a{};
+  double at = -6;
+  std::vector<double> seen;
+  for (int i = 0; i < 4; i++) {
+    ASSERT_TRUE(naechsteantwort(&l, -1, at, &a));
+    seen.push_back(a.x);
+    at = a.x;
+  }
+  EXPECT_EQ(seen[0], all[0].x);
+  EXPECT_EQ(seen[1], 0.0);
+  EXPECT_EQ(seen[2], all[2].x);
+  EXPECT_EQ(seen[3], all[0].x);  // wrapped
+  // A point exactly at x counts as passed.
+  ASSERT_TRUE(naechsteantwort(&l, -1, 0.0, &a));
+  EXPECT_EQ(a.x, all[2].x);
+}
+
+// A snapped search sees its curve and its intersections; a free one every curve.
+TEST(Answers, SnappedSeesItsCurveAndItsIntersections) {
+  antwortlage l = lage({{"x"}, {"x", "^", "2", "-", "2"}, {"0", "*", "x", "+", "5"}});
+  for (const antwort& a : alleantworten(&l, 0)) EXPECT_TRUE(a.kurve == 0 || a.andere == 0) << a.x;
+  bool sawsecond = false;
+  for (const antwort& a : alleantworten(&l, -1)) sawsecond = sawsecond || (a.kurve == 1 && a.andere < 0);
+  EXPECT_TRUE(sawsecond);
+  // x = x^2 - 2 at -1 and 2; the constant 5 meets x^2 - 2 at +-sqrt 7.
+  std::vector<double> cuts = xsof(alleantworten(&l, 1), ART_SCHNITT);
+  ASSERT_EQ(cuts.size(), 4u);
+  EXPECT_LE(ulps(cuts[0], -std::sqrt(7.0)), 1);
+  EXPECT_EQ(cuts[1], -1);
+  EXPECT_EQ(cuts[2], 2);
+  EXPECT_LE(ulps(cuts[3], std::sqrt(7.0)), 1);
+}
+
+// Curves that cross twice between two columns, or touch there, never change sides at a
+// column: found from the dip of their difference.
+TEST(Answers, IntersectionsBetweenTheSameTwoColumns) {
+  // x^2 - (2.04 x - 1.0403) = (x - 1.01)(x - 1.03): both between the columns 1 and 1.05.
+  antwortlage twice = lage({{"x", "^", "2"}, {"2.04", "*", "x", "-", "1.0403"}});
+  std::vector<double> cuts = xsof(alleantworten(&twice, -1), ART_SCHNITT);
+  ASSERT_EQ(cuts.size(), 2u);
+  EXPECT_NEAR(cuts[0], 1.01, 1e-12);
+  EXPECT_NEAR(cuts[1], 1.03, 1e-12);
+  // x^2 - (2.02 x - 1.0201) = (x - 1.01)^2: they touch at 1.01.
+  antwortlage touch = lage({{"x", "^", "2"}, {"2.02", "*", "x", "-", "1.0201"}});
+  std::vector<double> at = xsof(alleantworten(&touch, -1), ART_SCHNITT);
+  ASSERT_GE(at.size(), 1u);
+  for (double t : at) EXPECT_NEAR(t, 1.01, 1e-7);
+  // A line that passes under the parabola meets it nowhere.
+  antwortlage apart = lage({{"x", "^", "2"}, {"2.02", "*", "x", "-", "1.03"}});
+  EXPECT_TRUE(xsof(alleantworten(&apart, -1), ART_SCHNITT).empty());
+}
+
+// Windows without numbers, formulas without values: no points, no crash.
+TEST(Answers, NothingToFind) {
+  struct c {
+    formula f;
+    double von, bis;
+  };
+  const std::vector<c> cases = {
+      {{"sqr", "(", "0", "-", "1", ")"}, -6, 6},
+      {{"5"}, -6, 6},
+      {{"0"}, -6, 6},
+      {{"[ ]", "(", "x", ")"}, 0.1, 0.9},
+      {{"x"}, 1e300, 1.7e308},
+      {{"x", "^", "2"}, -1e-300, 1e-300},
+  };
+  for (const c& t : cases) {
+    antwortlage l = lage({t.f}, t.von, t.bis);
+    antwort a{};
+    std::vector<antwort> all = alleantworten(&l, -1);
+    for (const antwort& p : all) EXPECT_NE(p.art, ART_MIN);
+    bool any = naechsteantwort(&l, -1, t.von, &a);
+    EXPECT_EQ(any, !all.empty());
+    EXPECT_LE(l.auswertungen, (antwortkandidaten + 1) * 2 * AUSWERTUNGEN_JE_KANDIDAT);
+  }
+}
+
+// Without the derivative, the values alone: how close the fallback gets.
+TEST(Answers, FallbackOnValuesGetsClose) {
+  antwortohneableitung = true;
+  antwortlage l = lage({{"x", "^", "3", "-", "x"}});
+  std::vector<double> mins = xsof(alleantworten(&l, -1), ART_MIN);
+  antwortohneableitung = false;
+  ASSERT_EQ(mins.size(), 1u);
+  EXPECT_NEAR(mins[0], 1 / std::sqrt(3.0), 2e-8);
+  // mod has no derivative here (its quotient is single precision): the values decide.
+  antwortlage modlage = lage({{"(", "x", "mod", "10", "-", "2.5", ")", "^", "2", "+", "1"}});
+  std::vector<double> modmins = xsof(alleantworten(&modlage, -1), ART_MIN);
+  ASSERT_EQ(modmins.size(), 1u);
+  EXPECT_NEAR(modmins[0], 2.5, 1e-6);
+  if (std::getenv("ZUVIK_SHOW_FALLBACK")) {
+    std::printf("fallback x^3-x: %.17g off by %.3g\n", mins[0], mins[0] - 1 / std::sqrt(3.0));
+    antwortohneableitung = true;
+    antwortlage k = lage({{"| |", "(", "x", "-", "1.3", ")", "+", "0.5"}});
+    std::vector<double> m = xsof(alleantworten(&k, -1), ART_MIN);
+    antwortohneableitung = false;
+    if (!m.empty()) std::printf("fallback |x-1.3|+0.5: %.17g off by %ld ulp\n", m[0], ulps(m[0], 1.3));
+    std::printf("fallback (x mod 10 - 2.5)^2 + 1: %.17g off by %.3g\n", modmins[0], modmins[0] - 2.5);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+"""Answers from the graph with the real program: the stick click puts the cross-hair on a zero."""
+
+import unittest
+
+from zuvik_session import ScenarioTest, Session, close, glyph_pixels
+
+# One formula, x ^ 2 - 2, plotted in colour 3 (red); German, 25 percent, Show mode.
+PARABOLA = bytes.fromhex(
+    "01"
+    "0500" "0101" "0700" "0001" "0000004000000000" "00" "0400" "0001" "0000004000000000" "00"
+    "0301"
+    "0000" "0000d03f00000000" "0100")
+
+RED = (255, 0, 0)
+
+
+class AnswersTest(ScenarioTest):
+    def wait_for(self, s, check, what, seconds=5):
+        for _ in range(int(seconds / 0.25)):
+            shot = s.screenshot()
+            if check(shot):
+                return shot
+            s.pause(0.25)
+        s.screenshot().save_png("/tmp/zuvik-scenario-answers-failure.png")
+        self.fail(what)
+
+    @staticmethod
+    def shown_in(shot, font, x, y, text, colour):
+        pixels = glyph_pixels(font, x, y, text)
+        hits = sum(1 for (sx, sy), _ in pixels if close(shot.at(sx, sy), colour))
+        return bool(pixels) and hits >= 0.95 * len(pixels)
+
+    @staticmethod
+    def crosshair_moved(before, after, column, row):
+        """Whether the 7 x 7 square of the cross-hair centred on (column, row) changed."""
+        return any(before.at(column + dx, row + dy) != after.at(column + dx, row + dy)
+                   for dx in range(-3, 4) for dy in range(-3, 4))
+
+    def test_stick_click_stands_on_the_zero_at_root_2(self):
+        with Session(savefile=PARABOLA) as s:
+            s.press("Return")
+            self.wait_for(s, lambda sh: s.text_shown(sh, 3, 240, 170, "Mode: Show"),
+                          "the plotter did not open in Show mode")
+            s.pause(0.3)
+            before = s.screenshot()
+            s.press("c")  # the stick click
+            # sqrt 2 = 1.41421356... lies on column (1.41421356 + 6) / 0.05 = 148.3: column 148.
+            shot = self.wait_for(s, lambda sh: s.text_shown(sh, 5, 240, 191, "X:1.414213562"),
+                                 "the read-out does not show X of the zero")
+            self.assertTrue(self.shown_in(shot, 5, 240, 183, "Nullstelle 1", RED), "the read-out does not name a zero")
+            self.assertTrue(self.crosshair_moved(before, shot, 148, 120), "no cross-hair on column 148")
+            self.assertTrue(self.crosshair_moved(before, shot, 120, 120), "the cross-hair is still at the centre")
+            # The window is the same.
+            self.assertTrue(s.text_shown(shot, 3, 244, 5, "x :-6.000"))
+            self.assertTrue(s.text_shown(shot, 3, 244, 20, "x :6.000"))
+            s.press("Return")
+            s.pause(0.3)
+            self.assertEqual(s.quit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

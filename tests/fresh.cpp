@@ -80,6 +80,7 @@ void freshstate() {
   drawdone = 0;
   std::memset(positionen, 0, sizeof positionen);
   std::memset(morepositionen, 0, sizeof morepositionen);
+  std::memset(spaltenwerte, 0, sizeof spaltenwerte);
   tabstart = 0;
   tabstep = 1;
   tabrow = tabtop = 0;

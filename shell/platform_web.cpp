@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "formula/bank.h"
+#include "shell/keyboard.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
 
@@ -197,32 +198,6 @@ constexpr BrowserKey browserkeys[] = {
     {67, SDLK_c},        {1012, SDLK_KP5},      {1101, SDLK_KP5},      {27, SDLK_ESCAPE},
 };
 
-// Keys of the keyboard and the buttons they stand for: the desktop's map.
-struct KeyButton {
-  SDLKey key;
-  int button;
-};
-
-constexpr KeyButton keytable[] = {
-    {SDLK_UP, BTN_UP},           {SDLK_KP8, BTN_UP},
-    {SDLK_DOWN, BTN_DOWN},       {SDLK_KP2, BTN_DOWN},
-    {SDLK_LEFT, BTN_LEFT},       {SDLK_KP4, BTN_LEFT},
-    {SDLK_RIGHT, BTN_RIGHT},     {SDLK_KP6, BTN_RIGHT},
-    {SDLK_HOME, BTN_UPLEFT},     {SDLK_KP7, BTN_UPLEFT},
-    {SDLK_PAGEUP, BTN_UPRIGHT},  {SDLK_KP9, BTN_UPRIGHT},
-    {SDLK_END, BTN_DOWNLEFT},    {SDLK_KP1, BTN_DOWNLEFT},
-    {SDLK_PAGEDOWN, BTN_DOWNRIGHT}, {SDLK_KP3, BTN_DOWNRIGHT},
-    {SDLK_RETURN, BTN_START},    {SDLK_KP_ENTER, BTN_START},
-    {SDLK_SPACE, BTN_SELECT},
-    {SDLK_l, BTN_L},             {SDLK_r, BTN_R},
-    {SDLK_a, BTN_A},             {SDLK_b, BTN_B},
-    {SDLK_x, BTN_X},             {SDLK_y, BTN_Y},
-    {SDLK_PLUS, BTN_VOLUP},      {SDLK_EQUALS, BTN_VOLUP},   {SDLK_KP_PLUS, BTN_VOLUP},
-    {SDLK_MINUS, BTN_VOLDOWN},   {SDLK_KP_MINUS, BTN_VOLDOWN},
-    {SDLK_c, BTN_CLICK},         {SDLK_KP5, BTN_CLICK},
-    {SDLK_ESCAPE, BTN_L},        {SDLK_ESCAPE, BTN_R},
-};
-
 // The save file as last handed to the browser's storage. Every save renames a new file into
 // place, so its inode number changes with each save, however quick and whatever it holds.
 ino_t storedinode = 0;
@@ -258,13 +233,7 @@ void answerpage() {
 
 }  // namespace
 
-int keybuttons(SDLKey key, int out[2]) {
-  int n = 0;
-  for (const KeyButton& k : keytable) {
-    if (k.key == key && n < 2) out[n++] = k.button;
-  }
-  return n;
-}
+int keybuttons(SDLKey key, int out[2]) { return keyboardbuttons(key, out); }
 
 SDL_Surface* openwindow() {
   return makesurface(320, 240, 16, 0xF800, 0x07E0, 0x001F);

@@ -15,15 +15,6 @@ RED = (255, 0, 0)
 
 
 class AnswersTest(ScenarioTest):
-    def wait_for(self, s, check, what, seconds=5):
-        for _ in range(int(seconds / 0.25)):
-            shot = s.screenshot()
-            if check(shot):
-                return shot
-            s.pause(0.25)
-        s.screenshot().save_png("/tmp/zuvik-scenario-answers-failure.png")
-        self.fail(what)
-
     @staticmethod
     def shown_in(shot, font, x, y, text, colour):
         pixels = glyph_pixels(font, x, y, text)

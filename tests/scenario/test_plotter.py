@@ -20,16 +20,6 @@ CYAN = (0, 255, 255)
 
 
 class PlotterTest(ScenarioTest):
-    def wait_for(self, s, check, what, seconds=5):
-        """Takes screenshots until `check(shot)` holds; fails with `what` otherwise."""
-        for _ in range(int(seconds / 0.25)):
-            shot = s.screenshot()
-            if check(shot):
-                return shot
-            s.pause(0.25)
-        s.screenshot().save_png("/tmp/zuvik-scenario-plotter-failure.png")
-        self.fail(what)
-
     def assert_default_plot(self, shot):
         # In the window -6..6 the line y = x passes column c at row 240 - c, and y = 2 lies
         # on row 80; the axes cross at (120, 120).

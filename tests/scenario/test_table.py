@@ -27,15 +27,6 @@ def cell(column, row, text):
 
 
 class TableTest(ScenarioTest):
-    def wait_for(self, s, check, what, seconds=5):
-        for _ in range(int(seconds / 0.25)):
-            shot = s.screenshot()
-            if check(shot):
-                return shot
-            s.pause(0.25)
-        s.screenshot().save_png("/tmp/zuvik-scenario-table-failure.png")
-        self.fail(what)
-
     def assert_cells(self, s, shot, cells):
         for column, row, text in cells:
             x, y = cell(column, row, text)

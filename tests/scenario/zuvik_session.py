@@ -311,3 +311,14 @@ class ScenarioTest(unittest.TestCase):
                 self.fail("%s is missing: install xvfb, xdotool and imagemagick" % tool)
         if not os.path.exists(ZUVIK_BIN):
             self.fail("program not built: %s" % ZUVIK_BIN)
+
+    def wait_for(self, s, check, what, seconds=5):
+        """Takes screenshots until `check(shot)` holds; fails with `what` otherwise, keeping the
+        last screenshot in /tmp for a look."""
+        for _ in range(int(seconds / 0.25)):
+            shot = s.screenshot()
+            if check(shot):
+                return shot
+            s.pause(0.25)
+        s.screenshot().save_png("/tmp/zuvik-scenario-%s-failure.png" % type(self).__name__)
+        self.fail(what)

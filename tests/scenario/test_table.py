@@ -43,9 +43,12 @@ class TableTest(ScenarioTest):
                                         (2, 0, "inf"), (2, 3, "0.3333333"), (2, 4, "0.25")])
             self.assertTrue(s.text_shown(shot, 5, 0, 232, "-2"))
 
-            # Down twice: the bottom line shows row 2's value of x ^ 2 - 2.
-            s.press("Down", "Down")
-            shot = self.wait_for(s, lambda sh: s.text_shown(sh, 5, 0, 232, "2"), "the highlight did not move")
+            # Down twice: the bottom line shows row 1's, then row 2's value of x ^ 2 - 2. Each
+            # press is seen before the next, so a slow frame cannot swallow one.
+            s.press("Down")
+            self.wait_for(s, lambda sh: s.text_shown(sh, 5, 0, 232, "-1"), "the highlight did not move")
+            s.press("Down")
+            shot = self.wait_for(s, lambda sh: s.text_shown(sh, 5, 0, 232, "2"), "the highlight did not move on")
 
             # Step 0.5, typed: B, then 0 (L), the point (A) and 5 (B on the centre), Start.
             s.press("b", "l", "a", "b")

@@ -50,11 +50,11 @@ class DamagedSaveFile(ScenarioTest):
                     before = s.screenshot().pixels
                     s.press("Down", "Down", "space")
                     if files[name][:1] not in (b"", b"\0"):
-                        self.assertNotEqual(s.screenshot().pixels, before, "the list did not react")
+                        self.wait_for(s, lambda sh: sh.pixels != before, "the list did not react")
                     s.press("a")
                     s.press("Escape")
-                    self.assertTrue(s.text_shown(s.screenshot(), 3, 244, 168, "(Start):"),
-                                    "the list did not come back after the editor")
+                    self.wait_for(s, lambda sh: s.text_shown(sh, 3, 244, 168, "(Start):"),
+                                  "the list did not come back after the editor")
                     self.assertEqual(s.quit(), 0, s.proc.stderr.read().decode(errors="replace"))
                     bank = decode(s.savefile())
                     self.assertLessEqual(max([len(f) for f in bank["formulas"]] + [0]), 1024)

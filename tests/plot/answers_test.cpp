@@ -17,22 +17,6 @@ namespace {
 
 using formula = std::vector<const char*>;
 
-void setformula(const formula& f) {
-  fanzahl = 0;
-  sel = 0;
-  for (const char* label : f) {
-    char* end = nullptr;
-    double v = std::strtod(label, &end);
-    if (end != label && *end == '\0') {
-      neuzeichen("Zahl");
-      zahlen[sel - 1] = v;
-      stellen[sel - 1] = 0;
-    } else {
-      neuzeichen(label);
-    }
-  }
-}
-
 // The set of curves of the default window.
 antwortlage lage(const std::vector<formula>& curves, double von = -6, double bis = 6) {
   vonx = von;
@@ -44,7 +28,7 @@ antwortlage lage(const std::vector<formula>& curves, double von = -6, double bis
   antwortlage l;
   antwortbeginn(&l, xs, vonx, bisx);
   for (const formula& f : curves) {
-    setformula(f);
+    workingformula(f);
     antwortkurve(&l);
   }
   return l;
@@ -150,7 +134,7 @@ TEST(Answers, ValuesAreTheEvaluators) {
   antwortlage l = lage({{"x", "^", "3", "-", "x"}});
   for (const antwort& a : alleantworten(&l, -1)) {
     x = a.x;
-    setformula({"x", "^", "3", "-", "x"});
+    workingformula({"x", "^", "3", "-", "x"});
     double r = rechne();
     EXPECT_EQ(a.y, r) << a.x;
   }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "formula/bank.h"
 #include "formula/token.h"
@@ -24,7 +25,7 @@ constexpr rgb CYAN = {0, 255, 255};
 
 // Sets the working formula from key labels; a label that reads as a number becomes a
 // number token with that value: workingformula({"x", "*", "2"}).
-inline void workingformula(std::initializer_list<const char*> labels) {
+inline void workingformula(const std::vector<const char*>& labels) {
   fanzahl = 0;
   sel = 0;
   for (const char* label : labels) {

@@ -232,19 +232,6 @@ void editstart() {
   }
 }
 
-const char* message() {
-  switch (fehler) {
-    case 1:
-      return sprache == 0 ? ") erwartet!" : ") expected!";
-    case -1:
-      return sprache == 0 ? "zu viele )!" : "too much )!";
-    case -2:
-      return sprache == 0 ? "Fehler an dieser Stelle!" : "Error at this point!";
-    default:
-      return nullptr;
-  }
-}
-
 void drawkey(int c, int r, bool light) {
   drawimage(screen, 32 * c, 144 + 32 * r, light ? leer : voll);
   if (inzahl) {
@@ -383,7 +370,7 @@ void keypaddraw() {
 
   int c = formelxy(0, 0);
   if (sel == fanzahl) outtextxy(screen, 8 * c, 0, "_");
-  if (const char* text = message()) outtextxyklein(screen, 0, 85, text);
+  if (const char* text = checkmessage(fehler)) outtextxyklein(screen, 0, 85, text);
   char line[256];
   statusline(line, sizeof line, "M=", static_cast<double>(M));
   outtextxyklein(screen, 0, 100, line);
@@ -403,3 +390,16 @@ int mainedit() {
 void moveedit() { keypadmove(editstart); }
 
 void drawedit() { keypaddraw(); }
+
+const char* checkmessage(int code) {
+  switch (code) {
+    case 1:
+      return sprache == 0 ? ") erwartet!" : ") expected!";
+    case -1:
+      return sprache == 0 ? "zu viele )!" : "too much )!";
+    case -2:
+      return sprache == 0 ? "Fehler an dieser Stelle!" : "Error at this point!";
+    default:
+      return nullptr;
+  }
+}

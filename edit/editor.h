@@ -13,3 +13,6 @@ int mainedit();
 void moveedit();
 // Drawing step of the editor, once per frame.
 void drawedit();
+// The syntax check's message for a result of checkformel (1, -1, -2) in the chosen language;
+// null for 0, a formula that checks out.
+const char* checkmessage(int code);

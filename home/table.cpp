@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "edit/editor.h"
 #include "edit/keypad.h"
 #include "formula/bank.h"
 #include "formula/rechne.h"
@@ -42,7 +43,7 @@ struct Words {
   const char* english;
 };
 enum Text {
-  STEPNAME, HELPLINE, UNDEFINED, NONUMBER, STEPZERO, OPENPAREN, CLOSEPAREN, REFUSEDTOKEN,
+  STEPNAME, HELPLINE, UNDEFINED, NONUMBER, STEPZERO,
   ENTRYDIGIT, ENTRYZERO, ENTRYPOINT, ENTRYDONE, TEXTS
 };
 constexpr Words texts[TEXTS] = {
@@ -53,10 +54,6 @@ constexpr Words texts[TEXTS] = {
     {"n. def.", "undef."},
     {"Keine Zahl eingegeben!", "No number typed!"},
     {"Schritt 0 geht nicht!", "Step must not be 0!"},
-    // The check's messages, as the editor shows them.
-    {") erwartet!", ") expected!"},
-    {"zu viele )!", "too much )!"},
-    {"Fehler an dieser Stelle!", "Error at this point!"},
     // The entry line's help beside its digit pad.
     {"Steuerkreuz und B: Ziffer", "Stick and B: digit"},
     {"L: Ziffer 0   Y: +/-", "L: digit 0   Y: +/-"},
@@ -208,14 +205,6 @@ void fullvalue(char* out, std::size_t size, double v) {
   if (std::isnan(v)) std::snprintf(out, size, "%s", say(UNDEFINED));
   else if (std::isinf(v)) std::snprintf(out, size, "%s", v > 0 ? "inf" : "-inf");
   else std::snprintf(out, size, "%.10g", v);
-}
-
-const char* checkmessage(int code) {
-  switch (code) {
-    case 1: return say(OPENPAREN);
-    case -1: return say(CLOSEPAREN);
-    default: return say(REFUSEDTOKEN);
-  }
 }
 
 // The check's message down a column, word by word in lines of a cell's width.

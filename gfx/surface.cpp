@@ -1,5 +1,7 @@
 #include "gfx/surface.h"
 
+#include <cstring>
+
 #include "shell/platform.h"
 
 void drawimage(SDL_Surface* dst, int x, int y, SDL_Surface* img) {
@@ -48,4 +50,22 @@ void putpixel16(SDL_Surface* s, int x, int y, unsigned char, unsigned char secon
   if (!p) return;
   p[1] = second;
   p[0] = third;
+}
+
+void tint(SDL_Surface* s, int x, int y, int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+  if (!s || s->format->BytesPerPixel != 2) return;
+  Uint16 colour = static_cast<Uint16>(SDL_MapRGB(s->format, r, g, b));
+  Uint16 black = static_cast<Uint16>(SDL_MapRGB(s->format, 0, 0, 0));
+  bool lock = SDL_MUSTLOCK(s);
+  if (lock && SDL_LockSurface(s) != 0) return;
+  for (int py = y; py < y + h; py++) {
+    for (int px = x; px < x + w; px++) {
+      Uint8* p = pixelat(s, px, py, 2);
+      if (!p) continue;
+      Uint16 v;
+      std::memcpy(&v, p, 2);
+      if (v != black) std::memcpy(p, &colour, 2);
+    }
+  }
+  if (lock) SDL_UnlockSurface(s);
 }

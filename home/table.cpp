@@ -84,22 +84,9 @@ void fill(int px, int py, int w, int h, Uint32 colour) {
 }
 
 // Gives every lit pixel of the rectangle the plot colour c, as the plotters show it.
-void tint(int px, int py, int w, int h, int c) {
-  if (!screen || screen->format->BytesPerPixel != 2 || c < 0 || c > 14) return;
-  Uint32 colour = rgb(plotfarben[c][2], plotfarben[c][1], plotfarben[c][0]);
-  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
-  for (int yy2 = py; yy2 < py + h && yy2 < screen->h; yy2++) {
-    for (int xx2 = px; xx2 < px + w && xx2 < screen->w; xx2++) {
-      if (xx2 < 0 || yy2 < 0) continue;
-      Uint8* p = static_cast<Uint8*>(screen->pixels) + yy2 * screen->pitch + xx2 * 2;
-      Uint16 v;
-      std::memcpy(&v, p, 2);
-      if (v == 0) continue;
-      Uint16 nv = static_cast<Uint16>(colour);
-      std::memcpy(p, &nv, 2);
-    }
-  }
-  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+void tintplot(int px, int py, int w, int h, int c) {
+  if (c < 0 || c > 14) return;
+  tint(screen, px, py, w, h, plotfarben[c][2], plotfarben[c][1], plotfarben[c][0]);
 }
 
 // Text right-aligned so that its last character ends at `right`.
@@ -397,7 +384,7 @@ void drawtable() {
     int right = COLUMN_W * (c + 2) - 8;
     std::snprintf(text, sizeof text, "%.3i", f + 1);
     rightaligned(right, HEAD_Y, text);
-    tint(right - 24, HEAD_Y, 24, 13, farben[f]);
+    tintplot(right - 24, HEAD_Y, 24, 13, farben[f]);
     getformel(static_cast<unsigned char>(f));
     int code = checkformel();
     if (code != 0) {

@@ -479,21 +479,10 @@ int boundtexts(legendtext out[8]) {
 
 // Shows the lit pixels of a text's cells in a curve colour (the legend's ground is black).
 static void faerbe(const legendtext& l) {
-  if (l.farbe < 0 || l.farbe >= 15 || screen->format->BytesPerPixel != 2) return;
+  if (l.farbe < 0 || l.farbe >= 15) return;
   const unsigned char* f = plotfarben[l.farbe];
-  Uint32 farbe = SDL_MapRGB(screen->format, f[2], f[1], f[0]);
-  Uint32 schwarz = SDL_MapRGB(screen->format, 0, 0, 0);
   int breite = static_cast<int>(std::strlen(l.text)) * (l.mini ? 4 : 8);
-  int hoehe = l.mini ? 7 : 11;
-  bool lock = SDL_MUSTLOCK(screen);
-  if (lock) SDL_LockSurface(screen);
-  for (int r = l.y; r < l.y + hoehe && r < screen->h; r++) {
-    for (int c = l.x; c < l.x + breite && c < screen->w; c++) {
-      Uint16* p = reinterpret_cast<Uint16*>(static_cast<Uint8*>(screen->pixels) + r * screen->pitch) + c;
-      if (*p != schwarz) *p = static_cast<Uint16>(farbe);
-    }
-  }
-  if (lock) SDL_UnlockSurface(screen);
+  tint(screen, l.x, l.y, breite, l.mini ? 7 : 11, f[2], f[1], f[0]);
 }
 
 static void drawlines(const legendtext lines[], int n) {

@@ -206,6 +206,7 @@ Choice menu() {
     if (keys[BTN_B]) choice = SOLVE;
     if (keys[BTN_Y]) choice = CANCEL;
     if (keys[BTN_X]) choice = EXIT;
+    inputseen();
   }
   keys[BTN_A] = keys[BTN_B] = keys[BTN_Y] = keys[BTN_X] = 0;
   return choice;

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   int status = commandline(argc, argv);
   if (status >= 0) return status;
   if (!finddata(argv[0])) return 1;
+  // An installed copy is no console: a quick tap on its keyboard counts.
+  if (installedcopy) keeptaps = 1;
 
   // The save file comes first, so the stored language and settings hold from the first frame.
   openformel();

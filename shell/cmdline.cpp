@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/loop.h"
+
 int winscale = 0;
 int fullscreen = 0;
 
@@ -18,6 +20,8 @@ static const char usage[] =
     "\n"
     "  --scale N      show the 320x240 screen N times enlarged (default: 2 where it fits)\n"
     "  --fullscreen   fill the display with the largest enlargement that fits\n"
+    "  --keep-taps    count a key pressed and let go between two frames as one press\n"
+    "                 (always on for an installed copy)\n"
     "  --help         show this help and end\n"
     "  --version      show the version and end\n"
     "\n"
@@ -52,6 +56,10 @@ int commandline(int argc, char** argv) {
     }
     if (std::strcmp(arg, "--fullscreen") == 0) {
       fullscreen = 1;
+      continue;
+    }
+    if (std::strcmp(arg, "--keep-taps") == 0) {
+      keeptaps = 1;
       continue;
     }
     const char* value = nullptr;

@@ -12,6 +12,12 @@ double thetime = 0;
 Uint32 oldtime = 0;
 Uint32 newtime = 0;
 Uint32 eventcount = 0;
+int keeptaps = 0;
+
+// Buttons pressed since the last input step (not yet seen by one), and of those the ones
+// already released again: their release waits for inputseen.
+static unsigned char unseen[BUTTON_COUNT];
+static unsigned char lateup[BUTTON_COUNT];
 
 Uint32 wholeticks(Uint32 newer, Uint32 older) {
   return (newer - older) / 10u;
@@ -23,22 +29,50 @@ void setkey(int button, int level) {
   keys[button] = level ? 1 : 0;
 }
 
+void inputseen() {
+  for (int b = 0; b < BUTTON_COUNT; b++) {
+    if (lateup[b]) keys[b] = 0;
+    lateup[b] = 0;
+    unseen[b] = 0;
+  }
+}
+
+void resetbuttons() {
+  std::memset(keys, 0, sizeof keys);
+  std::memset(unseen, 0, sizeof unseen);
+  std::memset(lateup, 0, sizeof lateup);
+}
+
+// A button's press or release from any source (joystick, keyboard stand-in).
+static void buttonevent(int button, bool down) {
+  if (button < 0 || button >= BUTTON_COUNT) return;
+  if (down) {
+    setkey(button, 1);
+    unseen[button] = 1;
+    lateup[button] = 0;
+  } else if (keeptaps && unseen[button]) {
+    lateup[button] = 1;
+  } else {
+    setkey(button, 0);
+  }
+}
+
 void drainevents(int* flag) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     eventcount++;
     switch (event.type) {
       case SDL_JOYBUTTONDOWN:
-        setkey(event.jbutton.button, 1);
+        buttonevent(event.jbutton.button, true);
         break;
       case SDL_JOYBUTTONUP:
-        setkey(event.jbutton.button, 0);
+        buttonevent(event.jbutton.button, false);
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         int pressed[2];
         int n = keybuttons(event.key.keysym.sym, pressed);
-        for (int i = 0; i < n; i++) setkey(pressed[i], event.type == SDL_KEYDOWN);
+        for (int i = 0; i < n; i++) buttonevent(pressed[i], event.type == SDL_KEYDOWN);
         break;
       }
       case SDL_QUIT:
@@ -101,6 +135,7 @@ void screenloop(int* flag, void (*input)(), void (*drawstep)()) {
     if (thetime > 0) {
       if (still < 2) {
         input();
+        inputseen();
         drawstep();
         Uint64 h = framehash(screen);
         bool same = screen && hasshown && h == shown;

@@ -30,6 +30,18 @@ enum : int {
 Uint32 wholeticks(Uint32 newer, Uint32 older);
 // Sets the level of one button; numbers outside 0..18 are ignored.
 void setkey(int button, int level);
+
+// Quick taps. 0 (the console's way, and the plain desktop run): the drain leaves the levels as
+// the events end them, so a button pressed and released between two input steps is never
+// seen. 1: such a button stays held for exactly one input step and is released after it, so
+// every tap counts; a button held longer behaves as before. On in the browser, for an
+// installed copy and with --keep-taps.
+extern int keeptaps;
+// Releases the taps an input step has now seen, and starts a new step's watch. Called after
+// every input step (by screenloop, and by a loop that reads `keys` on its own).
+void inputseen();
+// Every button up and no tap pending: the state the program starts with.
+void resetbuttons();
 // Drains the SDL event queue into `keys`; a quit event sets *flag. Joystick buttons and
 // the keyboard stand-in (platform.h) both land here. Used by every screen loop and the
 // editor's menu. A SIGTERM, SIGINT or SIGHUP that has arrived ends the program here, with

@@ -21,7 +21,8 @@
 
 void freshstate() {
   // Buttons and queued events: a test's leftover press must not reach the next test.
-  std::memset(keys, 0, sizeof keys);
+  resetbuttons();
+  keeptaps = 0;
   done = 0;
   endsignal = 0;
   if (SDL_WasInit(SDL_INIT_VIDEO)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/cmdline.h"
+#include "shell/loop.h"
 #include "shell/where.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 int parse(std::vector<std::string> words) {
   winscale = 0;
   fullscreen = 0;
+  keeptaps = 0;
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -25,13 +27,16 @@ int parse(std::vector<std::string> words) {
 TEST(CommandLine, OptionsSetTheWindowAndEveryOtherWordEndsWithStatus2) {
   struct Case {
     std::vector<std::string> words;
-    int status, scale, full;
+    int status, scale, full, taps = 0;
   } cases[] = {
       {{"zuvik"}, -1, 0, 0},  // no option: nothing changes
       {{"zuvik", "--scale", "3"}, -1, 3, 0},
       {{"zuvik", "--scale=1"}, -1, 1, 0},
       {{"zuvik", "--scale", "16", "--fullscreen"}, -1, 16, 1},
       {{"zuvik", "--fullscreen"}, -1, 0, 1},
+      {{"zuvik", "--keep-taps"}, -1, 0, 0, 1},
+      {{"zuvik", "--keep-taps", "--scale", "2"}, -1, 2, 0, 1},
+      {{"zuvik", "--keep-taps=1"}, 2, 0, 0},
       {{"zuvik", "--scale", "2", "--scale", "4"}, -1, 4, 0},  // the last one counts
       {{"zuvik", "--help"}, 0, 0, 0},
       {{"zuvik", "-h"}, 0, 0, 0},
@@ -63,6 +68,7 @@ TEST(CommandLine, OptionsSetTheWindowAndEveryOtherWordEndsWithStatus2) {
     if (status == -1) {
       EXPECT_EQ(winscale, c.scale);
       EXPECT_EQ(fullscreen, c.full);
+      EXPECT_EQ(keeptaps, c.taps);
     }
     // Help and version go to standard output, complaints to standard error, and nothing else speaks.
     EXPECT_EQ(out.empty(), status != 0);

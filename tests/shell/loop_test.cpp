@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "formula/bank.h"
 #include "shell/ending.h"
@@ -87,12 +88,64 @@ TEST_F(Events, JoystickButtonsSetAndClearTheirEntriesAndUnknownOnesAreIgnored) {
     }
 }
 
-TEST_F(Events, APressAndReleaseInOnePassLeavesNoTrace) {
-  joy(12, true);
-  joy(12, false);
+// Quick taps: the levels each of three input steps sees (after a drain of the events before
+// it), with taps kept and without. Each step is followed by inputseen, as in screenloop.
+TEST_F(Events, AQuickTapIsSeenByExactlyOneInputStepWhenTapsAreKept) {
+  struct Event {
+    int button;
+    bool down;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Event>> passes;  // the events before each input step
+    bool clear;                              // the input step acts once and clears the entry
+    const char* plain;                       // what the steps see of button 12, taps not kept
+    const char* kept;                        // and kept
+  } cases[] = {
+      {"press and release in one pass", {{{12, true}, {12, false}}, {}, {}}, false, "000", "100"},
+      {"press, release, press: held", {{{12, true}, {12, false}, {12, true}}, {}, {{12, false}}}, false, "110", "110"},
+      {"two taps in one pass count once", {{{12, true}, {12, false}, {12, true}, {12, false}}, {}, {}}, false,
+       "000", "100"},
+      {"a hold over two steps", {{{12, true}}, {}, {{12, false}}}, false, "110", "110"},
+      {"a press seen, released later", {{{12, true}}, {{12, false}}, {}}, false, "100", "100"},
+      {"a tap the step clears acts once", {{{12, true}, {12, false}}, {}, {}}, true, "000", "100"},
+      {"a held button the step clears", {{{12, true}}, {}, {{12, false}}}, true, "100", "100"},
+      {"a tap in each pass", {{{12, true}, {12, false}}, {{12, true}, {12, false}}, {}}, false, "000", "110"},
+      {"a button beyond the table", {{{19, true}, {19, false}}, {}, {}}, false, "000", "000"},
+  };
+  for (int kept = 0; kept <= 1; kept++) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (kept ? ", taps kept" : ", taps not kept"));
+      resetbuttons();
+      keeptaps = kept;
+      std::string seen;
+      int flag = 0;
+      for (const auto& pass : c.passes) {
+        for (const Event& e : pass) joy(e.button, e.down);
+        drainevents(&flag);
+        seen += keys[12] ? '1' : '0';
+        if (c.clear) keys[12] = 0;
+        inputseen();
+      }
+      EXPECT_EQ(seen, kept ? c.kept : c.plain);
+      for (int b = 0; b < BUTTON_COUNT; b++) EXPECT_EQ(keys[b], 0) << "button " << b << " left held";
+    }
+  }
+  keeptaps = 0;
+}
+
+TEST_F(Events, AKeyTapIsKeptLikeAButtonTapAndEscapeTapsLAndRTogether) {
+  keeptaps = 1;
+  key(SDLK_ESCAPE, true);
+  key(SDLK_ESCAPE, false);
   int flag = 0;
   drainevents(&flag);
-  EXPECT_EQ(keys[12], 0);
+  EXPECT_EQ(keys[BTN_L], 1);
+  EXPECT_EQ(keys[BTN_R], 1);
+  inputseen();
+  EXPECT_EQ(keys[BTN_L], 0);
+  EXPECT_EQ(keys[BTN_R], 0);
+  keeptaps = 0;
 }
 
 TEST_F(Events, AQuitEventSetsTheFlagItIsGiven) {
@@ -190,6 +243,33 @@ TEST_F(Events, TheLoopRunsInputThenDrawOnlyOnceATickHasPassedAndEndsOnItsFlag) {
   EXPECT_EQ(order, "ididid");
   EXPECT_EQ(flag, 1);
   EXPECT_GE(thetime, 1.0) << "every frame sleeps 15 ms, so a whole tick has always passed";
+}
+
+// What the loop's input steps see of button A, one letter a step.
+std::string levels;
+void recordinput() {
+  levels += keys[BTN_A] ? '1' : '0';
+  if (levels.size() == 4) *loopflag = 1;
+}
+void nodraw() {}
+
+TEST_F(Events, TheLoopShowsATapQueuedBeforeItStartsToItsFirstInputStepOnly) {
+  for (int kept = 0; kept <= 1; kept++) {
+    SCOPED_TRACE(kept ? "taps kept" : "taps not kept");
+    resetbuttons();
+    keeptaps = kept;
+    levels.clear();
+    joy(BTN_A, true);
+    joy(BTN_A, false);
+    int flag = 0;
+    loopflag = &flag;
+    thetime = 0;
+    oldtime = SDL_GetTicks();
+    // The first pass runs no step (no tick has passed yet): the tap waits for the first that runs.
+    screenloop(&flag, recordinput, nodraw);
+    EXPECT_EQ(levels, kept ? "1000" : "0000");
+  }
+  keeptaps = 0;
 }
 
 

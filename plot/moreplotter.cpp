@@ -37,7 +37,7 @@ static void morerender() {
 }
 
 // The selected formulas in ascending bank index, as they are sampled and rendered.
-static int morecurves(plotkurve out[255]) {
+static int morecurves(plotcurve out[255]) {
   int n = 0;
   for (int j = 0; j < megaanzahl; j++)
     if (selected[j] == 1) out[n++] = {j, farben[j], morewerte[j]};

@@ -2,6 +2,8 @@
 // the sampling, and the drawing step but for the rendering of the curves.
 #pragma once
 
+#include "plot/crosshair.h"
+
 // One line of legend text: its top-left corner, whether it is in the mini font (else the
 // small font), and the text itself, cut to the 256-byte buffer.
 struct legendtext {
@@ -16,6 +18,15 @@ struct legendtext {
 int legendtexts(legendtext out[16]);
 // The four window bounds "x :%.3f" / "y :%.3f" and their "min" / "max" words. Returns 8.
 int boundtexts(legendtext out[8]);
+// Appends a blank line at (x, y) to out at *n (uncoloured) and returns it.
+legendtext& legendline(legendtext out[], int* n, int x, int y, bool mini);
+// v as the legend prints it: every NaN the one quiet NaN, so printf never shows "-nan".
+double shownnumber(double v);
+
+// Show mode (drawmode other than 0) or Move mode (0).
+bool showmode();
+// Paced stepping of a point by the held directions for this frame's ticks, before limits.
+void pacedmove(int* px, int* py);
 
 // Zooms the window to the rectangle of the zoom corners; a rectangle without width or
 // height leaves it alone. True when the window changed.
@@ -25,24 +36,12 @@ void zoomout();
 // The default window -6..6 on both axes.
 void resetwindow();
 
-// A plotted curve as the cross-hair's answers see it: its bank index (-1 the working
-// formula) and its colour. `curves` lists them in ascending bank index, returning how many.
-struct plotkurve {
-  int bank;
-  unsigned char farbe;
-  const double* werte;  // its values at the 240 columns as last sampled
-};
-
 // The input step of both plotters. `sample` is called for the sampling step, only when
 // `neuplottern` is 1; it draws the busy frame, fills the caches and clears the flag.
 // `curves` lists the plotted curves for Select (snap to a curve) and the stick click
 // (next point of interest).
-void plotinput(void (*sample)(), int (*curves)(plotkurve out[255]));
+void plotinput(void (*sample)(), int (*curves)(plotcurve out[255]));
 
-// The cross-hair's answers: the snapped curve's place in the list (-1 free), and whether
-// it stands on a point of interest.
-int answercurve();
-bool answerpoint();
 // The drawing step of both plotters. `render` renders the plot surface from the caches
 // and is called only when `neuplottern` is 1; everything drawn after it is shared.
 void plotdraw(void (*render)());

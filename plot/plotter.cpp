@@ -24,7 +24,7 @@ static void render() {
 }
 
 // The one curve for the answers: the working formula.
-static int curves(plotkurve out[255]) {
+static int curves(plotcurve out[255]) {
   out[0] = {-1, 9, werte};
   return 1;
 }

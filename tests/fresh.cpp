@@ -13,6 +13,7 @@
 #include "home/list.h"
 #include "home/table.h"
 #include "options/options.h"
+#include "plot/crosshair.h"
 #include "plot/plotwindow.h"
 #include "shell/cmdline.h"
 #include "shell/ending.h"
@@ -82,6 +83,7 @@ void freshstate() {
   std::memset(positionen, 0, sizeof positionen);
   std::memset(morepositionen, 0, sizeof morepositionen);
   std::memset(spaltenwerte, 0, sizeof spaltenwerte);
+  crosshairreset();
   tabstart = 0;
   tabstep = 1;
   tabrow = tabtop = 0;

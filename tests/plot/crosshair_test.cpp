@@ -6,6 +6,7 @@
 
 #include "formula/rechne.h"
 #include "plot/answers.h"
+#include "plot/crosshair.h"
 #include "plot/moreplotter.h"
 #include "plot/plotscreen.h"
 #include "plot/plotter.h"

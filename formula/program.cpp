@@ -27,10 +27,8 @@
 
 int programmlief = 0;
 
-
 // Instruction codes: the six operators by their token code (3..8), the functions by
-// theirs (128..143), and the negation of a negative right operand or a leading "-".
-static constexpr unsigned short O_NEG = 9;
+// theirs (128..143), and O_NEG (program.h) for a negative right operand or a leading "-".
 
 // ---- The operations, exactly as the evaluator computes them ----
 

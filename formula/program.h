@@ -21,6 +21,10 @@ extern int programmlief;
 // One formula's compiled program, kept apart from the sampler's tables so that several
 // formulas can be evaluated at single points in turn. Each instruction also carries the
 // derivative d/dx of its value (forward mode), by the rule of its operation.
+// Instruction code of a negation (a leading "-", or the "-" before a right operand); the
+// other codes are the operators' and functions' token codes.
+constexpr unsigned short O_NEG = 9;
+
 struct punktprogramm {
   int lief = 0;  // as programmlief: 1 the program runs; 0 empty formula; -1 too large
   double fest = 0;  // the value of an empty formula (the evaluator's last result)

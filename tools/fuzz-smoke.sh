@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the libFuzzer targets (the formula model, the command line, the table of values and the
+# Builds the libFuzzer targets (the formula model and its interval evaluation, the command line, the table of values and the
 # points of interest on curves) with clang (ASan + UBSan) in <builddir>
 # and runs each for a short fixed number of runs. Extra arguments go to every target,
 # e.g. -max_total_time=200 for a longer run.
@@ -16,8 +16,8 @@ shift
 cxx=${CXX:-clang++}
 cmake -S "$source" -B "$build" -DZUVIK_TESTS=OFF -DZUVIK_BENCH=OFF -DZUVIK_FUZZ=ON \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program fuzz_commandline fuzz_table fuzz_answers
-for target in fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program fuzz_commandline fuzz_table fuzz_answers; do
+cmake --build "$build" -j2 --target fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program fuzz_interval fuzz_commandline fuzz_table fuzz_answers
+for target in fuzz_openformel fuzz_syntax fuzz_rechne fuzz_program fuzz_interval fuzz_commandline fuzz_table fuzz_answers; do
   options="$*"
   if [ -z "$options" ]; then
     # The reader writes and reads a file each run, so it gets fewer runs.

@@ -1,0 +1,444 @@
+#include "formula/interval.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "formula/operations.h"
+#include "formula/token.h"
+
+// Each instruction of the compiled program maps the enclosures of its operands to an
+// enclosure of its result. Two facts make the bounds safe:
+// - "+", "-", "*" and "/" round to nearest, which is monotone: for operands inside the
+//   operands' bounds the evaluator's result lies between the results at the bounds. The
+//   bounds are still moved one double outward, so that they enclose the exact value too.
+// - The mathematics library's functions are within an ulp or so of the exact function,
+//   not always monotone in the last bit: their bounds move three doubles outward, which
+//   covers an error of one ulp at each end with room to spare.
+// Where a function turns inside the range (sin at its peaks, tan at its poles) the bound
+// is the turning value, or everything.
+//
+// The derivative follows the same rules as punktwert's forward mode (program.cpp), with
+// intervals for numbers. Where the value may jump inside the range (int, rnd, sgn, n!
+// between two of their steps, mod, division by a range holding 0), the derivative is
+// everything and may be NaN: a finite derivative is the proof that the piece is a
+// continuous curve.
+
+static constexpr double INF = std::numeric_limits<double>::infinity();
+
+static double down(double v, int n = 1) {
+  for (int i = 0; i < n; i++) v = std::nextafter(v, -INF);
+  return v;
+}
+static double up(double v, int n = 1) {
+  for (int i = 0; i < n; i++) v = std::nextafter(v, INF);
+  return v;
+}
+
+static interval nothing(bool nan) { return {INF, -INF, nan}; }
+static interval whole() { return {-INF, INF, true}; }
+static bool empty(const interval& a) { return !(a.lo <= a.hi); }
+static interval point(double v) { return v != v ? nothing(true) : interval{v, v, false}; }
+static bool iszero(const interval& a) { return !a.nan && a.lo == 0 && a.hi == 0; }
+// Moves the bounds n doubles outward. A bound of 0 stays: a sum or a library function
+// that gives 0 gives it exactly, and a product that underflows to 0 gives the evaluator's
+// 0 too; widening it would turn every constant's slope [0, 0] into one that may change
+// sign.
+static interval widen(interval a, int n) {
+  if (empty(a)) return a;
+  return {a.lo == 0 ? a.lo : down(a.lo, n), a.hi == 0 ? a.hi : up(a.hi, n), a.nan};
+}
+// a with the value v added to its numbers.
+static interval with(interval a, double v) {
+  if (empty(a)) return {v, v, a.nan};
+  return {std::min(a.lo, v), std::max(a.hi, v), a.nan};
+}
+
+static interval neg(const interval& a) { return empty(a) ? a : interval{-a.hi, -a.lo, a.nan}; }
+
+static interval add(const interval& a, const interval& b) {
+  bool nan = a.nan || b.nan;
+  if (empty(a) || empty(b)) return nothing(nan);
+  // inf + -inf is NaN.
+  if ((a.hi == INF && b.lo == -INF) || (a.lo == -INF && b.hi == INF)) nan = true;
+  double lo = a.lo + b.lo, hi = a.hi + b.hi;
+  if (lo != lo) lo = -INF;
+  if (hi != hi) hi = INF;
+  return widen({lo, hi, nan}, 1);
+}
+
+static interval sub(const interval& a, const interval& b) { return add(a, neg(b)); }
+
+static interval mul(const interval& a, const interval& b) {
+  bool nan = a.nan || b.nan;
+  if (empty(a) || empty(b)) return nothing(nan);
+  double p[4] = {a.lo * b.lo, a.lo * b.hi, a.hi * b.lo, a.hi * b.hi};
+  for (double v : p)
+    if (v != v) return whole();  // 0 * inf somewhere in the box
+  return widen({*std::min_element(p, p + 4), *std::max_element(p, p + 4), nan}, 1);
+}
+
+static interval div(const interval& a, const interval& b) {
+  bool nan = a.nan || b.nan;
+  if (empty(a) || empty(b)) return nothing(nan);
+  if (b.lo <= 0 && 0 <= b.hi) return whole();
+  double p[4] = {a.lo / b.lo, a.lo / b.hi, a.hi / b.lo, a.hi / b.hi};
+  for (double v : p)
+    if (v != v) return whole();  // inf / inf
+  return widen({*std::min_element(p, p + 4), *std::max_element(p, p + 4), nan}, 1);
+}
+
+static interval square(const interval& a) {
+  if (empty(a)) return a;
+  double m = std::max(std::fabs(a.lo), std::fabs(a.hi));
+  double n = a.lo <= 0 && 0 <= a.hi ? 0 : std::min(std::fabs(a.lo), std::fabs(a.hi));
+  return widen({n * n, m * m, a.nan}, 1);
+}
+
+// A function of the library that rises (or falls) over the numbers of a; its NaN stays.
+static interval monotone(const interval& a, double (*f)(double), bool rising, int ulps) {
+  if (empty(a)) return a;
+  double l = f(a.lo), h = f(a.hi);
+  interval r = rising ? interval{l, h, a.nan} : interval{h, l, a.nan};
+  if (r.lo != r.lo || r.hi != r.hi) return whole();
+  return widen(r, ulps);
+}
+
+// Whether lo..hi may hold a point c + k * period: the test leans to yes near the edges.
+static bool holdsperiodic(double lo, double hi, double c, double period) {
+  if (!(hi - lo < period)) return true;
+  double ulo = (lo - c) / period, uhi = (hi - c) / period;
+  double slack = 1e-9 * (std::fabs(ulo) + std::fabs(uhi)) + 1e-9;
+  return std::floor(uhi + slack) >= std::ceil(ulo - slack);
+}
+
+static constexpr double ZWEIPI = 2 * PI;
+
+// sin (shift 0) or cos (shift: the peaks of cos are those of sin moved by pi / 2).
+static interval sincos(const interval& a, bool cosine) {
+  if (empty(a)) return a;
+  bool nan = a.nan || a.lo == -INF || a.hi == INF;  // sin of an infinity is NaN
+  if (a.lo == -INF || a.hi == INF) return {-1, 1, nan};
+  double l = cosine ? std::cos(a.lo) : std::sin(a.lo), h = cosine ? std::cos(a.hi) : std::sin(a.hi);
+  interval r = widen({std::min(l, h), std::max(l, h), nan}, 3);
+  double peak = cosine ? 0 : PI_HALBE;
+  if (holdsperiodic(a.lo, a.hi, peak, ZWEIPI)) r.hi = 1;
+  if (holdsperiodic(a.lo, a.hi, peak + PI, ZWEIPI)) r.lo = -1;
+  r.lo = std::max(r.lo, -1.0);
+  r.hi = std::min(r.hi, 1.0);
+  return r;
+}
+
+// tan rises between its poles at pi / 2 + k pi; a range over a pole may give anything.
+static interval tangent(const interval& a) {
+  if (empty(a)) return a;
+  bool nan = a.nan || a.lo == -INF || a.hi == INF;
+  if (nan || holdsperiodic(a.lo, a.hi, PI_HALBE, PI)) return {-INF, INF, nan};
+  return monotone(a, [](double v) { return std::tan(v); }, true, 3);
+}
+
+// 1 / tan falls between its poles at k pi.
+static interval cotangent(const interval& a) {
+  if (empty(a)) return a;
+  bool nan = a.nan || a.lo == -INF || a.hi == INF;
+  if (nan || holdsperiodic(a.lo, a.hi, 0, PI)) return {-INF, INF, nan};
+  return monotone(a, [](double v) { return 1 / std::tan(v); }, false, 4);
+}
+
+// a cut to lo..hi, with NaN added when it reaches outside (a function's domain).
+static interval domain(const interval& a, double lo, double hi) {
+  if (empty(a)) return a;
+  interval r = a;
+  if (r.lo < lo) {
+    r.lo = lo;
+    r.nan = true;
+  }
+  if (r.hi > hi) {
+    r.hi = hi;
+    r.nan = true;
+  }
+  if (!(r.lo <= r.hi)) return nothing(true);
+  return r;
+}
+
+static double truncated(double v) { return toint(v); }
+static double rounded(double v) { return rnd(v); }
+static double signum(double v) { return funktion(T_SGN, v); }
+static double factorial(double v) { return nausrufezeichen(tofloat(v)); }
+
+// The steps int, rnd, sgn and n! never fall: their bounds are the values at the ends.
+// `ofnan` is what they make of NaN (int, rnd: 0; n!: 1; sgn keeps NaN).
+static interval steps(const interval& a, double (*f)(double), double ofnan, bool keepsnan) {
+  interval r = empty(a) ? nothing(false) : interval{f(a.lo), f(a.hi), false};
+  if (a.nan) {
+    if (keepsnan)
+      r.nan = true;
+    else
+      r = with(r, ofnan);
+  }
+  return r;
+}
+
+// Whether a step function may jump within a: its ends differ, or NaN turns into a number.
+static bool jumps(const interval& a, const interval& r) { return a.nan || r.lo != r.hi; }
+
+static bool isinteger(double v) { return std::isfinite(v) && v == std::floor(v); }
+
+// pow(a, b): a whole exponent (any base), a fixed exponent (positive bases), or both
+// varying over positive bases, where pow is bilinear in (b, log a) and its bounds lie at
+// the corners.
+static interval power(const interval& a, const interval& b) {
+  interval r;
+  bool nan = a.nan || b.nan;
+  if (empty(a) || empty(b)) {
+    r = nothing(nan);
+  } else if (b.lo == b.hi && b.lo == 0) {
+    r = {1, 1, false};
+  } else if (b.lo == b.hi && isinteger(b.lo) && std::fabs(b.lo) < 9007199254740992.0) {
+    double n = b.lo;
+    bool even = std::fmod(n, 2.0) == 0;
+    double pl = std::pow(a.lo, n), ph = std::pow(a.hi, n);
+    bool zero = a.lo <= 0 && 0 <= a.hi;
+    if (n > 0) {
+      if (even)
+        r = {zero ? 0 : std::min(pl, ph), std::max(pl, ph), nan};
+      else
+        r = {pl, ph, nan};
+    } else if (zero) {
+      // A pole at 0: an even power is large and positive on both sides.
+      r = even ? interval{std::min(pl, ph), INF, nan} : whole();
+    } else {
+      r = {std::min(pl, ph), std::max(pl, ph), nan};
+    }
+    r = widen(r, 3);
+    if (n > 0 && even) r.lo = std::max(r.lo, 0.0);
+  } else {
+    interval pos = a;
+    if (pos.lo < 0) {
+      // A negative base with a whole exponent inside a varying range, or one too large to
+      // be odd, or an infinite one, gives numbers of either sign or none: anything.
+      if (b.lo != b.hi || isinteger(b.lo) || !std::isfinite(b.lo)) return whole();
+      nan = true;  // a negative base and a fractional exponent
+      pos.lo = 0;
+    }
+    if (pos.lo > pos.hi) {
+      r = nothing(nan);
+    } else {
+      double p[4] = {std::pow(pos.lo, b.lo), std::pow(pos.lo, b.hi), std::pow(pos.hi, b.lo), std::pow(pos.hi, b.hi)};
+      double lo = INF, hi = -INF;
+      for (double v : p) {
+        if (v != v) return whole();
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+      // Between the corners the exponent may pass 0 or the base 1, where pow is 1.
+      if (b.lo <= 0 && 0 <= b.hi) {
+        lo = std::min(lo, 1.0);
+        hi = std::max(hi, 1.0);
+      }
+      r = widen({std::max(lo, 0.0), hi, nan}, 3);
+      r.lo = std::max(r.lo, 0.0);
+    }
+  }
+  // pow(NaN, 0) and pow(1, NaN) are 1.
+  if ((a.nan && mayzero(b)) || (b.nan && a.lo <= 1 && 1 <= a.hi) || (a.nan && b.nan)) r = with(r, 1);
+  return r;
+}
+
+// The remainder in single precision. Within one period (the same whole quotient and no
+// wrap to the divisor) it rises with a and is bounded by its ends. Otherwise, while the
+// quotient is small enough for its float to be off by at most one, it lies within
+// -b..2b; beyond that (or for a divisor of 0 or below) nothing bounds it.
+static interval remainder(const interval& a, const interval& b, bool* rising) {
+  *rising = false;
+  bool nan = a.nan || b.nan;
+  if (empty(a) || empty(b)) return nothing(nan);
+  if (!(b.lo > 0 && std::isfinite(b.hi) && std::isfinite(a.lo) && std::isfinite(a.hi))) return whole();
+  float bl = tofloat(b.lo), bh = tofloat(b.hi);
+  float al = tofloat(a.lo), ah = tofloat(a.hi);
+  if (!(bl > 0) || !std::isfinite(bh) || !std::isfinite(al) || !std::isfinite(ah)) return whole();
+  if (bl == bh) {
+    int tl = toint(al / bl), th = toint(ah / bl);
+    float rl = al - static_cast<float>(tl) * bl, rh = ah - static_cast<float>(th) * bl;
+    if (tl == th && ((rl >= 0 && rh >= 0) || (rl < 0 && rh < 0))) {
+      *rising = true;
+      return widen({modulo(al, bl), modulo(ah, bl), nan}, 1);
+    }
+  }
+  double m = std::max(std::fabs(static_cast<double>(al)), std::fabs(static_cast<double>(ah)));
+  if (!(m / bl < 4194304.0)) return whole();
+  return widen({-static_cast<double>(bh), 2 * static_cast<double>(bh), nan}, 1);
+}
+
+// The forward mode skips a term whose operand's derivative is exactly 0 ("da == 0 ? 0 :
+// ..."): the term is 0 where d may be 0, whatever the rest would give.
+static interval unless0(const interval& d, const interval& term) {
+  if (iszero(d)) return {0, 0, false};
+  return mayzero(d) ? with(term, 0) : term;
+}
+// The derivative term d * k.
+static interval times(const interval& d, const interval& k) { return unless0(d, mul(d, k)); }
+
+static void step(unsigned short op, const interval& a, const interval& da, const interval& b,
+                 const interval& db, interval* r, interval* dr) {
+  static const interval zero = {0, 0, false};
+  switch (op) {
+    case O_NEG:
+      *r = neg(a);
+      *dr = neg(da);
+      return;
+    case T_PLUS:
+      *r = add(a, b);
+      *dr = add(da, db);
+      return;
+    case T_MINUS:
+      *r = sub(a, b);
+      *dr = sub(da, db);
+      return;
+    case T_MAL:
+      *r = mul(a, b);
+      *dr = add(times(da, b), times(db, a));
+      return;
+    case T_DURCH:
+      *r = div(a, b);
+      *dr = sub(unless0(da, div(da, b)), unless0(db, div(mul(a, db), square(b))));
+      return;
+    case T_HOCH: {
+      *r = power(a, b);
+      bool b0 = !b.nan && b.lo == 0 && b.hi == 0;
+      // A fixed exponent b - 1 is the double the forward mode computes, whole or not.
+      interval bm1 = b.lo == b.hi && !b.nan ? point(b.lo - 1) : sub(b, {1, 1, false});
+      interval t1 = b0 ? zero : unless0(da, unless0(b, mul(mul(b, power(a, bm1)), da)));
+      interval t2 = unless0(db, mul(mul(*r, monotone(domain(a, 0, INF), [](double v) { return std::log(v); }, true, 3)), db));
+      *dr = add(t1, t2);
+      return;
+    }
+    case T_MOD: {
+      // The forward mode has no derivative for mod (NaN). Within one period the remainder
+      // still never falls as a rises: a staircase of single-precision steps, so its slope
+      // keeps the sign of a's, though it is no proof of continuity.
+      bool rising;
+      *r = remainder(a, b, &rising);
+      if (iszero(da) && iszero(db)) {
+        *dr = zero;
+      } else if (rising && iszero(db) && !da.nan && !empty(da) && (da.lo >= 0 || da.hi <= 0)) {
+        *dr = {da.lo >= 0 ? 0 : -INF, da.hi <= 0 ? 0 : INF, true};
+      } else {
+        *dr = whole();
+      }
+      return;
+    }
+    case T_SIN:
+      *r = sincos(a, false);
+      *dr = times(da, sincos(a, true));
+      return;
+    case T_COS:
+      *r = sincos(a, true);
+      *dr = times(da, neg(sincos(a, false)));
+      return;
+    case T_TAN:
+      *r = tangent(a);
+      *dr = unless0(da, div(da, square(sincos(a, true))));
+      return;
+    case T_SQR:
+      *r = monotone(domain(a, 0, INF), [](double v) { return std::sqrt(v); }, true, 1);
+      *dr = unless0(da, div(da, mul({2, 2, false}, *r)));
+      return;
+    case T_ABS:
+      if (empty(a)) {
+        *r = a;
+      } else if (a.lo >= 0) {
+        *r = a;
+      } else if (a.hi <= 0) {
+        *r = neg(a);
+      } else {
+        *r = {0, std::max(-a.lo, a.hi), a.nan};
+      }
+      if (iszero(da)) {
+        *dr = zero;
+      } else if (!empty(a) && a.lo > 0) {
+        *dr = da;
+      } else if (!empty(a) && a.hi < 0) {
+        *dr = neg(da);
+      } else {
+        // The kink: a slope between -|d| and |d|, still a proof of continuity.
+        double m = std::max(std::fabs(da.lo), std::fabs(da.hi));
+        *dr = {-m, m, da.nan || a.nan};
+        if (empty(da)) *dr = da;
+      }
+      return;
+    case T_LN:
+    case T_LOG: {
+      *r = monotone(domain(a, 0, INF), [](double v) { return std::log(v); }, true, 3);
+      interval ln10 = {std::log(10.0), std::log(10.0), false};
+      if (op == T_LOG) *r = div(*r, ln10);
+      *dr = unless0(da, div(da, op == T_LOG ? mul(a, ln10) : a));
+      return;
+    }
+    case T_INT:
+    case T_RND:
+    case T_SGN:
+    case T_FAK: {
+      if (op == T_INT) *r = steps(a, truncated, 0, false);
+      if (op == T_RND) *r = steps(a, rounded, 0, false);
+      if (op == T_SGN) *r = steps(a, signum, 0, true);
+      if (op == T_FAK) *r = steps(a, factorial, 1, false);
+      *dr = iszero(da) || !jumps(a, *r) ? zero : whole();  // whole holds 0, the forward mode's value
+      return;
+    }
+    case T_COT:
+      *r = cotangent(a);
+      *dr = unless0(da, neg(div(da, square(sincos(a, false)))));
+      return;
+    case T_ASI:
+    case T_ACO: {
+      interval c = domain(a, -1, 1);
+      *r = op == T_ASI ? monotone(c, [](double v) { return std::asin(v); }, true, 3)
+                       : monotone(c, [](double v) { return std::acos(v); }, false, 3);
+      interval root = monotone(domain(sub({1, 1, false}, square(a)), 0, INF), [](double v) { return std::sqrt(v); },
+                               true, 1);
+      *dr = unless0(da, div(op == T_ASI ? da : neg(da), root));
+      return;
+    }
+    case T_ATA:
+    case T_ACT: {
+      interval t = monotone(a, [](double v) { return std::atan(v); }, true, 3);
+      *r = op == T_ATA ? t : sub({PI_HALBE, PI_HALBE, false}, t);
+      interval q = div(da, add({1, 1, false}, square(a)));
+      *dr = unless0(da, op == T_ATA ? q : neg(q));
+      return;
+    }
+    default:
+      *r = whole();
+      *dr = whole();
+      return;
+  }
+}
+
+void evaluateinterval(const punktprogramm& p, double lo, double hi, interval* value, interval* slope) {
+  if (p.lief != 1) {
+    *value = p.lief == 0 ? point(p.fest) : nothing(true);
+    if (slope) *slope = p.lief == 0 ? interval{0, 0, false} : whole();
+    return;
+  }
+  static std::vector<interval> v, d;
+  size_t n = p.wert.size();
+  v.resize(n);
+  d.resize(n);
+  for (size_t i = 0; i < n; i++) {
+    v[i] = point(p.wert[i]);
+    d[i] = {0, 0, false};
+  }
+  v[0] = {lo, hi, false};  // value number 0 is x
+  d[0] = {1, 1, false};
+  for (const punktprogramm::schritt& s : p.schritte) {
+    bool unary = s.op == O_NEG || s.op >= T_SIN;
+    interval r, dr;
+    step(s.op, v[s.a], d[s.a], unary ? v[s.a] : v[s.b], unary ? d[s.a] : d[s.b], &r, &dr);
+    v[s.ziel] = r;
+    d[s.ziel] = dr;
+  }
+  *value = v[p.erg];
+  if (slope) *slope = d[p.erg];
+}

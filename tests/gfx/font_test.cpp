@@ -150,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(AllFonts, TextOutput,
                                            FontLayout{3, &textklein, outtextxyklein, 1, 1, 8, 13, 8, 13},
                                            FontLayout{4, &textklein2, outtextxykleinwhite, 1, 1, 8, 13, 8, 13},
                                            FontLayout{5, &textmini, outtextxymini, 1, 1, 4, 7, 4, 6}),
-                         [](const ::testing::TestParamInfo<FontLayout>& info) {
-                           return "Font" + std::to_string(info.param.font);
+                         [](const ::testing::TestParamInfo<FontLayout>& instance) {
+                           return "Font" + std::to_string(instance.param.font);
                          });
 
 TEST(TextOutputSmall, EqualsSignOfFxAtFortyEightIsAtEighty) {

@@ -48,15 +48,15 @@ inline void bankformula(std::initializer_list<const char*> labels, int colour) {
   farben[megaanzahl - 1] = static_cast<unsigned char>(colour);
 }
 
-// The colour shown at (x, y) of the plot surface: red byte first.
-inline rgb plotcolour(int x, int y) {
-  const Uint8* p = static_cast<const Uint8*>(plotter->pixels) + y * plotter->pitch + x * 3;
+// The colour shown at (px, py) of the plot surface: red byte first.
+inline rgb plotcolour(int px, int py) {
+  const Uint8* p = static_cast<const Uint8*>(plotter->pixels) + py * plotter->pitch + px * 3;
   return {p[0], p[1], p[2]};
 }
 
-// The colour at (x, y) of the 16-bit screen.
-inline rgb screencolour(int x, int y) {
-  Uint16 v = *reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(screen->pixels) + y * screen->pitch + x * 2);
+// The colour at (px, py) of the 16-bit screen.
+inline rgb screencolour(int px, int py) {
+  Uint16 v = *reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(screen->pixels) + py * screen->pitch + px * 2);
   Uint8 r, g, b;
   SDL_GetRGB(v, screen->format, &r, &g, &b);
   return {r, g, b};
@@ -64,9 +64,9 @@ inline rgb screencolour(int x, int y) {
 
 // True when no pixel right of the plot square (columns 240..319) is lit.
 inline bool legendareablack() {
-  for (int y = 0; y < 240; y++)
-    for (int x = 240; x < 320; x++)
-      if (plotcolour(x, y) != BLACK) return false;
+  for (int py = 0; py < 240; py++)
+    for (int px = 240; px < 320; px++)
+      if (plotcolour(px, py) != BLACK) return false;
   return true;
 }
 

@@ -7,12 +7,12 @@
 include(GNUInstallDirs)
 
 install(TARGETS zuvik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zuvik/data
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zuvik/data
         FILES_MATCHING PATTERN "*.bmp")
-install(FILES ${CMAKE_SOURCE_DIR}/ZUVIK.png ${CMAKE_SOURCE_DIR}/dist/zuvik.png
+install(FILES ${PROJECT_SOURCE_DIR}/ZUVIK.png ${PROJECT_SOURCE_DIR}/dist/zuvik.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zuvik)
-install(FILES ${CMAKE_SOURCE_DIR}/dist/zuvik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/dist/zuvik.png
+install(FILES ${PROJECT_SOURCE_DIR}/dist/zuvik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/zuvik.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
 
 # Man pages and the package's changelog go compressed, without a time stamp in the gzip header,
@@ -24,19 +24,23 @@ function(zuvik_gzip source output)
     DEPENDS ${source} VERBATIM)
 endfunction()
 if(ZUVIK_GZIP)
-  set(ZUVIK_MAN ${CMAKE_BINARY_DIR}/zuvik.6.gz)
-  set(ZUVIK_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
-  zuvik_gzip(${CMAKE_SOURCE_DIR}/dist/zuvik.6 ${ZUVIK_MAN})
-  zuvik_gzip(${CMAKE_SOURCE_DIR}/dist/changelog ${ZUVIK_CHANGELOG})
+  set(ZUVIK_MAN ${PROJECT_BINARY_DIR}/zuvik.6.gz)
+  set(ZUVIK_CHANGELOG ${PROJECT_BINARY_DIR}/changelog.gz)
+  zuvik_gzip(${PROJECT_SOURCE_DIR}/dist/zuvik.6 ${ZUVIK_MAN})
+  zuvik_gzip(${PROJECT_SOURCE_DIR}/dist/changelog ${ZUVIK_CHANGELOG})
   add_custom_target(zuvik_docs ALL DEPENDS ${ZUVIK_MAN} ${ZUVIK_CHANGELOG})
 else()
-  set(ZUVIK_MAN ${CMAKE_SOURCE_DIR}/dist/zuvik.6)
-  set(ZUVIK_CHANGELOG ${CMAKE_SOURCE_DIR}/dist/changelog)
+  set(ZUVIK_MAN ${PROJECT_SOURCE_DIR}/dist/zuvik.6)
+  set(ZUVIK_CHANGELOG ${PROJECT_SOURCE_DIR}/dist/changelog)
 endif()
 install(FILES ${ZUVIK_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/dist/copyright ${ZUVIK_CHANGELOG}
+install(FILES ${PROJECT_SOURCE_DIR}/dist/copyright ${ZUVIK_CHANGELOG}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zuvik)
 
+# The package is this project's own; a project that builds Zuvik inside it packages for itself.
+if(NOT ZUVIK_TOP_LEVEL)
+  return()
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zuvik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -28,11 +28,11 @@ function(zuvik_web_page target)
     "-sEXPORTED_FUNCTIONS=['_main','_zuviklanguage']"
     -lidbfs.js
     # The images and fonts, packed into zuvik.data beside the program.
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/ZUVIK.png@/ZUVIK.png")
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/ZUVIK.png@/ZUVIK.png")
   foreach(file index.html page.js page.css)
-    configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/web/${file} COPYONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_BINARY_DIR}/web/${file} COPYONLY)
   endforeach()
   # The page loads zuvik.js, zuvik.wasm and zuvik.data from its own folder.
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web)
 endfunction()

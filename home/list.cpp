@@ -16,6 +16,7 @@
 #include "plot/moreplotter.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "shell/version.h"
 
 int dazu = 0;
 
@@ -116,7 +117,7 @@ void draw() {
     else if (h.english) outtextxyklein(screen, h.xenglish, h.y, h.english);
   }
   drawimage(screen, 264, 200, badge);
-  outtextxymini(screen, 254, 232, "Version 1.21");
+  outtextxymini(screen, 254, 232, "Version " ZUVIK_VERSION);
   // i < megaanzahl holds whenever the invariants do; the test keeps a broken state from
   // reading beyond the bank.
   for (int k = 0; k < megaanzahl && k < ROWS && dazu + k < megaanzahl; k++) drawrow(k);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shell/loop.h"
+#include "shell/version.h"
 
 int winscale = 0;
 int fullscreen = 0;

@@ -121,7 +121,7 @@ while read -r f; do grep -qxF "$f" wanted || rm -f "$f"; done < <(ls -1 -- *.deb
 cd "$src"
 
 # Configure once; later runs let the build re-run CMake when the lists change. The
-# console's program is built beside the desktop one (cmake/console-program.cmake).
+# console's program is built beside the desktop one (ZUVIK_CONSOLE).
 # -O2 as in the default build, but without debug information, which costs a third of
 # the compile time.
 if [ ! -f "$cmakedir/CMakeCache.txt" ]; then
@@ -131,7 +131,7 @@ if [ ! -f "$cmakedir/CMakeCache.txt" ]; then
   cmake -S "$src" -B "$cmakedir" -G "$generator" \
     -DCMAKE_TOOLCHAIN_FILE="$src/cmake/arm-linux-gnueabi.cmake" \
     -DZUVIK_ARM_TRIPLE="$triple" -DZUVIK_ARM_SYSROOT="$sysroot" \
-    -DCMAKE_PROJECT_INCLUDE="$src/cmake/console-program.cmake" \
+    -DZUVIK_CONSOLE=ON \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DZUVIK_TESTS=ON -DZUVIK_BENCH=OFF -DZUVIK_WERROR=ON >"$top/configure.log" ||

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "shell/platform.h"
-
 void drawimage(SDL_Surface* dst, int x, int y, SDL_Surface* img) {
   // A missing image has no size to draw.
   if (!dst || !img) return;
@@ -17,11 +15,6 @@ void drawimage(SDL_Surface* dst, int x, int y, SDL_Surface* img) {
 
 void closeimage(SDL_Surface* img) {
   if (img) SDL_FreeSurface(img);
-}
-
-void imageflip(SDL_Surface* s) {
-  // The platform knows how a frame reaches the window (as it is, enlarged, converted).
-  if (s) showframe(s);
 }
 
 void eraseall(SDL_Surface* s, Uint32 colour) {

@@ -7,8 +7,6 @@
 void drawimage(SDL_Surface* dst, int x, int y, SDL_Surface* img);
 // Frees the surface; null does nothing.
 void closeimage(SDL_Surface* img);
-// Presents the whole surface in the window, through the platform layer.
-void imageflip(SDL_Surface* s);
 // Fills the fixed rectangle 0, 0, 320 x 240 with a pixel value in the surface's format.
 void eraseall(SDL_Surface* s, Uint32 colour);
 // Writes a 24-bit pixel: `first` to byte 2, `second` to byte 1, `third` to byte 0 of the

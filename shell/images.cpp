@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "gfx/surface.h"
+#include "shell/platform.h"
 
 SDL_Surface* screen = nullptr;
 SDL_Joystick* joy = nullptr;
@@ -18,6 +19,11 @@ SDL_Surface* normal = nullptr;
 SDL_Surface* logo = nullptr;
 SDL_Surface* badge = nullptr;
 SDL_Surface* cursor = nullptr;
+
+void imageflip(SDL_Surface* s) {
+  // The platform knows how a frame reaches the window (as it is, enlarged, converted).
+  if (s) showframe(s);
+}
 
 static SDL_Surface* loadbmp(const char* file) {
   SDL_RWops* rw = SDL_RWFromFile(file, "rb");

@@ -1,4 +1,5 @@
-// The screen surface, joystick 0 and the eleven interface images loaded at start-up.
+// The screen surface and how a frame drawn into it is shown, joystick 0 and the eleven
+// interface images loaded at start-up.
 #pragma once
 #include <SDL.h>
 
@@ -16,6 +17,9 @@ extern SDL_Surface* normal;     // plotter icon beside "(Y):"
 extern SDL_Surface* logo;       // formula list, at (0, 0)
 extern SDL_Surface* badge;      // formula list, at (264, 200), from "ZUVIK.png"
 extern SDL_Surface* cursor;     // the plotters' cross-hair, keyed on black
+
+// Presents the whole surface in the window, through the platform layer; null shows nothing.
+void imageflip(SDL_Surface* s);
 
 // Loads the eleven images; an image that fails to load leaves its global null.
 void initimg();

@@ -8,7 +8,7 @@
 
 #include "formula/bank.h"
 #include "formula/token.h"
-#include "home/table.h"
+#include "table/table.h"
 #include "shell/images.h"
 
 namespace {

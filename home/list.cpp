@@ -11,7 +11,7 @@
 #include "formula/token.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
-#include "home/table.h"
+#include "table/table.h"
 #include "options/options.h"
 #include "plot/moreplotter.h"
 #include "shell/images.h"

@@ -1,5 +1,5 @@
 // The table of values.
-#include "home/table.h"
+#include "table/table.h"
 
 #include <SDL.h>
 

@@ -12,7 +12,7 @@
 #include "edit/editor.h"
 #include "edit/formelxy.h"
 #include "edit/keypad.h"
-#include "edit/screentest.h"
+#include "support/screen.h"
 #include "formula/bank.h"
 #include "formula/rechne.h"
 #include "formula/syntax.h"
@@ -815,8 +815,8 @@ TEST_F(Editor, RandomButtonsKeepEverythingInRange) {
 
 namespace {
 
-// The whole editor in a typical state, against a checked-in screenshot (see screentest.h
-// for the update command).
+// The whole editor in a typical state, against a checked-in screenshot (see
+// tests/support/screen.h for the update command).
 TEST_F(EditorScreen, ReferenceScreenshot) {
   setformula({{T_SIN}, {T_AUF}, {T_X}, {T_ZU}, {T_PLUS}, {T_ZAHL, 2.5, 1}});
   sel = 4;

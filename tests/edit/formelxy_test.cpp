@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "edit/formelxy.h"
-#include "edit/screentest.h"
+#include "support/screen.h"
 #include "formula/token.h"
 #include "gfx/surface.h"
 #include "shell/images.h"

@@ -16,7 +16,7 @@
 #include "formula/rechne.h"
 #include "formula/syntax.h"
 #include "formula/token.h"
-#include "fresh.h"
+#include "support/fresh.h"
 
 // The bit pattern of a double: results are compared exactly, never with a tolerance.
 inline std::uint64_t bits(double v) {

@@ -13,7 +13,7 @@
 #include "formula/token.h"
 #include "fuzz_input.h"
 #include "gfx/font.h"
-#include "home/table.h"
+#include "table/table.h"
 #include "plot/plotwindow.h"
 #include "shell/images.h"
 #include "shell/loop.h"

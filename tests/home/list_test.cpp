@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "edit/editor.h"
-#include "edit/screentest.h"
+#include "support/screen.h"
 #include "formula/bank.h"
 #include "formula/syntax.h"
 #include "formula/token.h"
@@ -399,7 +399,7 @@ TEST_F(ListScreen, HelpPanelInBothLanguages) {
 namespace {
 
 // The home screen with a scrolled list, against a checked-in screenshot (see
-// tests/edit/screentest.h for the update command).
+// tests/support/screen.h for the update command).
 TEST_F(ListScreen, ReferenceScreenshot) {
   add({{T_SIN}, {T_AUF}, {T_X}, {T_ZU}, {T_PLUS}, {T_ZAHL, 2.5, 1}});
   add({{T_X}, {T_HOCH}, {T_ZAHL, 2}});

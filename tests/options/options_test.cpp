@@ -9,7 +9,7 @@
 #include <string>
 
 #include "formula/bank.h"
-#include "fresh.h"
+#include "support/fresh.h"
 #include "shell/images.h"
 #include "shell/loop.h"
 

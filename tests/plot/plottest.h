@@ -11,7 +11,7 @@
 
 #include "formula/bank.h"
 #include "formula/token.h"
-#include "fresh.h"
+#include "support/fresh.h"
 #include "plot/plotwindow.h"
 #include "shell/images.h"
 #include "shell/loop.h"

@@ -17,7 +17,7 @@
 #include "formula/rechne.h"
 #include "formula/syntax.h"
 #include "formula/token.h"
-#include "fresh.h"
+#include "support/fresh.h"
 #include "home/list.h"
 #include "inprocess.h"
 #include "shell/images.h"

@@ -1,4 +1,4 @@
-#include "fresh.h"
+#include "support/fresh.h"
 
 #include <SDL.h>
 
@@ -11,7 +11,7 @@
 #include "formula/syntax.h"
 #include "formula/token.h"
 #include "home/list.h"
-#include "home/table.h"
+#include "table/table.h"
 #include "options/options.h"
 #include "plot/crosshair.h"
 #include "plot/plotwindow.h"

@@ -1,4 +1,4 @@
-#include "edit/screentest.h"
+#include "support/screen.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-// Helpers for the tests of the keypad screens and the formula list: the dummy video screen
+// Helpers for the tests of the screens (keypad, formula list, table): the dummy video screen
 // with the repository's fonts and images, button presses, events for nested loops, the
 // working formula, and checks of what the screen shows.
 #pragma once
@@ -7,7 +7,7 @@
 
 #include <initializer_list>
 
-#include "fresh.h"
+#include "support/fresh.h"
 
 // A token for setformula: code, value and places (the last two only for numbers).
 struct Tok {

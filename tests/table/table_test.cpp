@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "edit/screentest.h"
+#include "support/screen.h"
 #include "formula/bank.h"
 #include "formula/rechne.h"
 #include "formula/token.h"
 #include "home/list.h"
-#include "home/table.h"
+#include "table/table.h"
 #include "plot/plotwindow.h"
 #include "shell/images.h"
 #include "shell/loop.h"

@@ -1,5 +1,7 @@
-// What differs between the console and the desktop. Exactly one platform source file is
-// linked into the program (chosen by the build); no other code knows which device it runs on.
+// What differs between the devices the program runs on: the console (platform_console.cpp),
+// the desktop (platform_desktop.cpp) and the browser (platform_web.cpp). Exactly one of them
+// is linked into each program (shell/CMakeLists.txt, cmake/program.cmake); no other code knows
+// which device it runs on.
 #pragma once
 #include <SDL.h>
 

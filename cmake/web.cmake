@@ -30,9 +30,13 @@ function(zuvik_web_page target)
     # The images and fonts, packed into zuvik.data beside the program.
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/ZUVIK.png@/ZUVIK.png")
-  foreach(file index.html page.js page.css)
-    configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_BINARY_DIR}/web/${file} COPYONLY)
-  endforeach()
+  # The page's files and the service worker, whose version hashes everything it caches: made
+  # on every build, after the program.
+  add_custom_target(${target}_page ALL
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DWEB_DIR=${PROJECT_BINARY_DIR}/web
+            -P ${PROJECT_SOURCE_DIR}/cmake/web-page.cmake
+    COMMENT "Web page and service worker")
+  add_dependencies(${target}_page ${target})
   # The page loads zuvik.js, zuvik.wasm and zuvik.data from its own folder.
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web)
 endfunction()

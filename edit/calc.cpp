@@ -5,6 +5,7 @@
 #include "formula/rechne.h"
 #include "formula/syntax.h"
 #include "shell/loop.h"
+#include "shell/platform.h"
 
 // Start evaluates with x = M; a failed check leaves the previous result on the result line.
 static void calcstart() {
@@ -13,6 +14,7 @@ static void calcstart() {
   if (fehler != 0) return;
   x = static_cast<double>(M);
   ergebnis = rechne();
+  announcesolution();
 }
 
 int maincalc() {

@@ -16,6 +16,7 @@
 #include "plot/plotter.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "shell/platform.h"
 
 int tab = 0;
 int stickx = 1;
@@ -224,6 +225,7 @@ void editstart() {
       fehler = 0;
       x = static_cast<double>(M);
       ergebnis = rechne();
+      announcesolution();
       break;
     case DRAW:
       plottermain();
@@ -315,6 +317,17 @@ void statusline(char* out, std::size_t size, const char* prefix, double v) {
   if (n < 0 || n > LINE) std::snprintf(out, size, "%s%.10g", prefix, v);
 }
 
+void solutionline(char* out, std::size_t size) {
+  // Latin-1: 0xF6 is the o with umlaut.
+  statusline(out, size, sprache == 0 ? "L\xF6sung: " : "Solution: ", ergebnis);
+}
+
+void announcesolution() {
+  char line[256];
+  solutionline(line, sizeof line);
+  announce(line);
+}
+
 void keypadmove(void (*onstart)()) {
   // The cursor stays inside the formula whatever a caller left in it.
   if (sel < 0) sel = 0;
@@ -376,7 +389,7 @@ void keypaddraw() {
   statusline(line, sizeof line, "M=", static_cast<double>(M));
   outtextxyklein(screen, 0, 100, line);
   // Latin-1: 0xF6 is the o with umlaut, 0xDF the sharp s.
-  statusline(line, sizeof line, sprache == 0 ? "L\xF6sung: " : "Solution: ", ergebnis);
+  solutionline(line, sizeof line);
   outtextxyklein(screen, 0, 115, line);
   outtextxyklein(screen, 0, 130,
                  sprache == 0 ? "Achtung, x=M au\xDF" "erhalb des Plotters!" : "Attention, x=M out of drawing!");

@@ -68,3 +68,7 @@ void keypaddraw();
 // wider than the 40 columns of the screen line switches to ten significant digits ("%.10g"),
 // so a result of 1e300 reads 1e+300 instead of the first digits of a 301-digit number.
 void statusline(char* out, std::size_t size, const char* prefix, double v);
+// The result line of both keypad screens, "L\xF6sung: " or "Solution: " and `ergebnis`.
+void solutionline(char* out, std::size_t size);
+// Hands the result line to whatever reads the screen aloud (platform.h), after a calculation.
+void announcesolution();

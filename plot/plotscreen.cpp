@@ -12,6 +12,7 @@
 #include "plot/plotwindow.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "shell/platform.h"
 
 // The eight stick directions in the order the Move mode tests them, each with its step
 // in world terms: sx +1 is right, sy +1 is up (higher y, one pixel row up on screen).
@@ -235,7 +236,12 @@ int legendtexts(legendtext out[16]) {
                   100 * prozent);
   } else {
     std::snprintf(legendline(out, &n, 240, 170, false).text, 256, "Mode: Show");
-    if (!crosshairtexts(out, &n)) {
+    if (crosshairtexts(out, &n)) {
+      // The point's kind, X and Y, as one text for whoever reads the screen aloud.
+      char said[3 * 256 + 8];
+      std::snprintf(said, sizeof said, "%s, %s, %s", out[n - 3].text, out[n - 2].text, out[n - 1].text);
+      announce(said);
+    } else {
       std::snprintf(legendline(out, &n, 240, 184, false).text, 256, "X: %f", shownnumber(columnx(xx)));
       std::snprintf(legendline(out, &n, 240, 196, false).text, 256, "Y: %f", shownnumber(rowy(yy)));
     }

@@ -24,5 +24,11 @@ void showframe(SDL_Surface* s);
 // connection and wait there for ever. Called once, after SDL_Init.
 void watchdisplay();
 
+// Hands a result the screen shows as text (a solution, a point read off a curve, a value of
+// the table) to whatever reads the screen aloud: the page's live region in the browser,
+// nothing on the desktop and the console. `text` is Latin-1, as the fonts draw it; the same
+// text handed over again is not said again.
+void announce(const char* text);
+
 // Exit handler registered with atexit: quits SDL and hands the device back to its owner.
 void Terminate();

@@ -16,6 +16,9 @@ void showframe(SDL_Surface* s) {
   SDL_UpdateRect(s, 0, 0, 0, 0);
 }
 
+// Nothing on the console reads the screen aloud.
+void announce(const char*) {}
+
 // The console's screen cannot go away.
 void watchdisplay() {}
 

@@ -79,6 +79,9 @@ void Terminate() {
   SDL_Quit();
 }
 
+// The desktop's window is read by nothing that could say the results.
+void announce(const char*) {}
+
 // A lost display. Xlib calls its I/O error handler when the connection to the X server
 // breaks, and ends the process with exit when the handler returns; the exit handlers then
 // shut SDL down on the dead connection, which waits there for ever. This handler saves the

@@ -198,6 +198,32 @@ constexpr BrowserKey browserkeys[] = {
     {67, SDLK_c},        {1012, SDLK_KP5},      {1101, SDLK_KP5},      {27, SDLK_ESCAPE},
 };
 
+// The bank as the formula list changes it without saving (marks, colours, deletions; the
+// desktop saves them when the program ends), and the settings: a hash of what each formula's
+// length, colour and plot flag and the number of formulas are. A page can be closed at any
+// moment and its program never ends, so a change of these is saved at the next pass.
+Uint32 banksignature() {
+  Uint32 h = 2166136261u;
+  auto mix = [&h](Uint32 v) { h = (h ^ v) * 16777619u; };
+  mix(megaanzahl);
+  for (int i = 0; i < megaanzahl; i++) {
+    mix(allfanzahl[i]);
+    mix(farben[i]);
+    mix(selected[i]);
+  }
+  mix(static_cast<Uint32>(sprache));
+  mix(static_cast<Uint32>(drawmode));
+  unsigned long long bits;
+  std::memcpy(&bits, &prozent, sizeof bits);
+  mix(static_cast<Uint32>(bits));
+  mix(static_cast<Uint32>(bits >> 32));
+  return h;
+}
+// The signature of the bank as last saved; taken when the program first asks for events,
+// after it read its bank.
+Uint32 savedsignature = 0;
+bool havesignature = false;
+
 // The save file as last handed to the browser's storage. Every save renames a new file into
 // place, so its inode number changes with each save, however quick and whatever it holds.
 ino_t storedinode = 0;
@@ -209,6 +235,7 @@ void keepsavefile() {
   if (stat(savefilepath(), &st) != 0) return;
   if (st.st_ino == storedinode) return;
   storedinode = st.st_ino;
+  savedsignature = banksignature();
   EM_ASM({
     if (Module.zuvikStore) Module.zuvikStore();
   });
@@ -218,10 +245,15 @@ void keepsavefile() {
 // passes of the program, with the same check as any bank brought in.
 void answerpage() {
   // The page hands the bank out (download, link): it gets the bank as it is now, not as last saved.
-  if (EM_ASM_INT({ return Module.zuvikSaveAsked ? 1 : 0; })) {
+  // The page hands the bank out or goes out of sight: it gets the bank as it is now.
+  if (EM_ASM_INT({ return Module.zuvikSaveAsked.length; })) {
     saveformel();
     keepsavefile();
-    EM_ASM({ var then = Module.zuvikSaveAsked; Module.zuvikSaveAsked = null; then(); });
+    EM_ASM({
+      var thens = Module.zuvikSaveAsked;
+      Module.zuvikSaveAsked = [];
+      thens.forEach(function (then) { then(); });
+    });
   }
   int asked = EM_ASM_INT({ return Module.zuvikCheckPath ? 1 : 0; });
   if (!asked) return;
@@ -267,6 +299,19 @@ void Terminate() {
   EM_ASM({ if (Module.zuvikEnded) Module.zuvikEnded(); });
 }
 
+void announce(const char* text) {
+  if (!text) return;
+  static char said[256];
+  if (std::strncmp(said, text, sizeof said) == 0) return;
+  std::snprintf(said, sizeof said, "%s", text);
+  // Latin-1, one byte a character.
+  EM_ASM({
+    var s = "";
+    for (var p = $0; HEAPU8[p]; p++) s += String.fromCharCode(HEAPU8[p]);
+    if (Module.zuvikAnnounce) Module.zuvikAnnounce(s);
+  }, said);
+}
+
 // The page speaks the program's language: 0 German, 1 English. Any stored value other than 0
 // reads as English, as on the program's own screens.
 extern "C" EMSCRIPTEN_KEEPALIVE int zuviklanguage() {
@@ -279,6 +324,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zuviklanguage() {
 int zuvikmain(int argc, char** argv);
 
 int main(int argc, char** argv) {
+  // A tap on a touch screen is often shorter than a frame: every one counts.
+  keeptaps = 1;
+  // A first visit has no bank to read the language from: the page says which the browser prefers.
+  struct stat st;
+  if (stat(savefilepath(), &st) != 0) sprache = EM_ASM_INT({ return Module.zuvikFirstLanguage ? 1 : 0; });
   int status = zuvikmain(argc, argv);
   Terminate();
   return status;
@@ -322,14 +372,27 @@ void SDL_Delay(Uint32 ms) {
 
 int SDL_PollEvent(SDL_Event* event) {
   keepsavefile();
+  Uint32 now = banksignature();
+  if (!havesignature) {
+    havesignature = true;
+    savedsignature = now;
+  } else if (now != savedsignature) {
+    // Once per change, whether the save succeeds or not.
+    savedsignature = now;
+    saveformel();
+    keepsavefile();
+  }
   answerpage();
-  // Each queued event is kind * 65536 + value: 1/2 button pressed/released, 3/4 key down/up.
+  // Each queued event is kind * 65536 + value: 1/2 button pressed/released, 3/4 key down/up,
+  // 5 a turn (page.js).
   int e = EM_ASM_INT({
     var q = Module.zuvikEvents;
     return q && q.length ? q.shift() : 0;
   });
   if (!e) return 0;
   int kind = e >> 16, value = e & 0xFFFF;
+  // A turn: the events after it wait for the next drain, after the next input step.
+  if (kind == 5) return 0;
   std::memset(event, 0, sizeof *event);
   if (kind == 1 || kind == 2) {
     event->type = kind == 1 ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;

@@ -18,6 +18,7 @@
 #include "plot/plotwindow.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "shell/platform.h"
 
 double tabstart = 0;
 double tabstep = 1;
@@ -408,6 +409,7 @@ void drawtable() {
   if (shown) {
     fullvalue(text, sizeof text, first);
     outtextxymini(screen, 0, HELP_Y, text);
+    announce(text);
   }
   const char* helpline = say(HELPLINE);
   outtextxymini(screen, 320 - 4 * static_cast<int>(std::strlen(helpline)), HELP_Y, helpline);

@@ -7,8 +7,9 @@ OUTPUT_ROOT defaults to the repository root. The script writes
   data/text.bmp data/text2.bmp data/textklein.bmp data/textklein2.bmp data/textmini.bmp
   data/leer.bmp data/voll.bmp data/help.bmp data/buttons.bmp data/window.bmp
   data/plus.bmp data/minus.bmp data/normal.bmp data/cursor.bmp data/logo.bmp
-  ZUVIK.png dist/zuvik.png
-below OUTPUT_ROOT (dist/zuvik.png is the desktop icon, the badge enlarged). Glyphs come from the public-domain misc-fixed fonts of Debian's
+  ZUVIK.png dist/zuvik.png web/icon-192.png web/icon-512.png
+below OUTPUT_ROOT (dist/zuvik.png is the desktop icon, the badge enlarged; the web icons are
+the page's favicon and the installed page's icons). Glyphs come from the public-domain misc-fixed fonts of Debian's
 xfonts-base package, read through pcf2bdf (Debian package pcf2bdf). Nothing else is
 needed beyond the Python standard library.
 
@@ -691,6 +692,20 @@ def make_icon():
     return img, (left, top, left + 2 * badge.width - 1, top + 2 * badge.height - 1)
 
 
+def make_web_icon(size):
+    # The page's icon: the badge enlarged by the largest whole factor that leaves an eighth of
+    # the square free on each side (an installed icon may be cut to a circle), on an opaque
+    # square of the badge's own panel colour.
+    badge = make_badge()
+    k = (size * 3 // 4) // badge.width
+    img = Image(size, size, PANEL)
+    left, top = (size - k * badge.width) // 2, (size - k * badge.height) // 2
+    for y in range(k * badge.height):
+        for x in range(k * badge.width):
+            img.set(left + x, top + y, badge.get(x // k, y // k))
+    return img
+
+
 # ---------------------------------------------------------------------------
 
 
@@ -710,6 +725,8 @@ def outputs():
     files.append(("ZUVIK.png", png_bytes(make_badge())))
     icon, opaque = make_icon()
     files.append(("dist/zuvik.png", png_bytes(icon, opaque)))
+    for size in (192, 512):
+        files.append(("web/icon-%d.png" % size, png_bytes(make_web_icon(size))))
     return files
 
 
@@ -719,6 +736,7 @@ def main(argv):
     root = argv[1] if len(argv) == 2 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     os.makedirs(os.path.join(root, "data"), exist_ok=True)
     os.makedirs(os.path.join(root, "dist"), exist_ok=True)
+    os.makedirs(os.path.join(root, "web"), exist_ok=True)
     for rel, payload in outputs():
         with open(os.path.join(root, rel), "wb") as f:
             f.write(payload)

@@ -69,7 +69,7 @@ case "$mode" in
     install "${web_packages[@]}"
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
     emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
-    cmake --build build-web -j"$jobs" --target zuvik
+    cmake --build build-web -j"$jobs" --target zuvik zuvik_page
     echo "Zuvik is served on http://127.0.0.1:8000/ (Ctrl+C ends)"
     exec python3 -m http.server --bind 127.0.0.1 --directory build-web/web 8000
     ;;

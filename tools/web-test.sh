@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web folder and tests it in headless Chromium against the desktop build.
+# Builds the web folder and tests it in headless Chromium against the desktop build, at phone
+# and desktop sizes. Prints what each file costs to transfer and the figures the tests measure.
 #   tools/web-test.sh [web build folder] [desktop program]
 # The desktop program (default build/zuvik) gives the frames the browser must show.
 set -euo pipefail
@@ -12,7 +13,7 @@ case $desktop in /*) ;; *) desktop=$PWD/$desktop ;; esac
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 emcmake cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=Release -DZUVIK_WERROR=ON >/dev/null
-cmake --build "$folder" -j"$jobs" --target zuvik
+cmake --build "$folder" -j"$jobs" --target zuvik zuvik_page
 # Debian's python3-websocket belongs to Debian's python.
 python=python3
 [ -x /usr/bin/python3 ] && python=/usr/bin/python3
@@ -21,12 +22,14 @@ total=0
 for f in "$folder"/web/*; do
   n=$(gzip -9c "$f" | wc -c)
   total=$((total + n))
-  printf '  %-12s %8d bytes\n' "$(basename "$f")" "$n"
+  printf '  %-22s %8d bytes\n' "$(basename "$f")" "$n"
 done
-printf '  %-12s %8d bytes\n' total "$total"
-if [ "$total" -ge 1048576 ]; then
-  echo "the web folder is over its budget of 1 MB transferred" >&2
+printf '  %-22s %8d bytes\n' total "$total"
+if [ "$total" -ge 256000 ]; then
+  echo "the web folder is over its budget of 250 KB transferred" >&2
   exit 1
 fi
-ZUVIK_WEB_DIR="$PWD/$folder/web" ZUVIK_BIN="$desktop" ZUVIK_SOURCE_DIR="$PWD" PYTHONDONTWRITEBYTECODE=1 \
-  "$python" tests/web/test_web.py -v
+export ZUVIK_WEB_DIR="$PWD/$folder/web" ZUVIK_BIN="$desktop" ZUVIK_SOURCE_DIR="$PWD" PYTHONDONTWRITEBYTECODE=1
+# The desktop's frames, the bank and the page's texts; then phones, offline use, screen readers.
+"$python" tests/web/test_web.py -v
+"$python" tests/web/test_phone.py -v

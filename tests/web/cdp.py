@@ -50,12 +50,16 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, width=1200, height=900):
+    """One headless Chromium with one tab driven at a time. `languages` is what the browser
+    says it prefers (Accept-Language and navigator.languages)."""
+
+    def __init__(self, width=1200, height=900, languages="en-US,en"):
         self.profile = tempfile.mkdtemp(prefix="zuvik-chromium-")
         self.proc = subprocess.Popen(
             [find_chromium(), "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
              "--disable-extensions", "--disable-background-networking", "--mute-audio",
              "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
+             "--accept-lang=" + languages, "--lang=" + languages.split(",")[0],
              "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height), "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
@@ -66,13 +70,46 @@ class Browser:
                 raise AssertionError("headless Chromium did not start")
             time.sleep(0.1)
         with open(port_file) as f:
-            port = int(f.read().split()[0])
-        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port))
-        page = [t for t in targets if t["type"] == "page"][0]
-        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60, suppress_origin=True)
+            self.port = int(f.read().split()[0])
+        self.ws = None
+        self.attach([t for t in self.targets() if t["type"] == "page"][0])
+
+    def targets(self):
+        return json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port))
+
+    def attach(self, target):
+        if self.ws is not None:
+            self.ws.close()
+        self.target = target["id"]
+        self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=60, suppress_origin=True)
         self.next_id = 0
         self.send("Page.enable")
         self.send("Runtime.enable")
+
+    def new_tab(self, url="about:blank"):
+        """Opens another tab and drives it from now on; the one before stays open."""
+        request = urllib.request.Request("http://127.0.0.1:%d/json/new?%s" % (self.port, url), method="PUT")
+        target = json.load(urllib.request.urlopen(request))
+        self.attach(target)
+        return target["id"]
+
+    def switch_to(self, target_id):
+        """Brings the tab to the front, as a person clicks on it, and drives it from now on."""
+        urllib.request.urlopen("http://127.0.0.1:%d/json/activate/%s" % (self.port, target_id)).read()
+        self.attach([t for t in self.targets() if t["id"] == target_id][0])
+
+    def close_tab(self, target_id):
+        """Closes a tab as a person does (its page gets pagehide), and waits until it is gone."""
+        urllib.request.urlopen("http://127.0.0.1:%d/json/close/%s" % (self.port, target_id)).read()
+        deadline = time.time() + 10
+        while any(t["id"] == target_id for t in self.targets()) and time.time() < deadline:
+            time.sleep(0.05)
+
+    def emulate(self, width, height, ratio, touch):
+        """A viewport of width x height CSS pixels at `ratio` device pixels each, with touch."""
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+                  mobile=touch)
+        self.send("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5 if touch else 1)
 
     @staticmethod
     def _ready(port_file):
@@ -148,6 +185,14 @@ class Browser:
         self.send("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", clickCount=1)
         time.sleep(gap)
 
+    def tap(self, selector, hold, gap=0.15):
+        """One finger on the element for `hold` seconds."""
+        x, y = self.centre(selector)
+        self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": 0}])
+        time.sleep(hold)
+        self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        time.sleep(gap)
+
     def touch(self, selectors, hold=0.15, gap=0.15, together=False):
         """Touches the elements one finger each, the later ones while the earlier are held
         (or all at the same moment)."""
@@ -164,10 +209,13 @@ class Browser:
 
     # --- output -----------------------------------------------------------
     def canvas(self):
-        """The canvas's pixels as RGB bytes, 320 x 240."""
-        data = self.eval("(() => { const d = document.getElementById('screen').getContext('2d')"
-                         ".getImageData(0, 0, 320, 240).data; let s = '';"
-                         " for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i+1], d[i+2]);"
+        """The frame on the canvas as RGB bytes, 320 x 240: the canvas holds it enlarged k times,
+        and each k x k block is read at its top-left pixel."""
+        data = self.eval("(() => { const c = document.getElementById('screen'), k = c.width / 320;"
+                         " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data; let s = '';"
+                         " for (let y = 0; y < 240; y++) for (let x = 0; x < 320; x++) {"
+                         " const i = 4 * (y * k * c.width + x * k);"
+                         " s += String.fromCharCode(d[i], d[i+1], d[i+2]); }"
                          " return btoa(s); })()")
         return base64.b64decode(data)
 

@@ -30,6 +30,10 @@ TWO_FORMULAS = bytes.fromhex(
     "0000" "0000d03f00000000" "0000")
 
 
+# One formula, "x" in colour 9, plotted; German, 25 percent, Move mode.
+ONE_FORMULA = bytes.fromhex("01" "0100" "0101" "0901" "0000" "0000d03f00000000" "0000")
+
+
 def rgb565(pixels):
     """The frame as the program drew it: 16-bit colours, whatever the display widened them to."""
     return bytes(c >> (2 if i % 3 == 1 else 3) for i, c in enumerate(pixels))
@@ -40,7 +44,10 @@ def differences(a, b):
     return [(i // 3 % 320, i // 3 // 320) for i in range(0, min(len(a), len(b)), 3) if a[i:i + 3] != b[i:i + 3]]
 
 
-class WebTest(ScenarioTest):
+class PageTest(ScenarioTest):
+    """A fresh headless Chromium (preferring LANGUAGES) and a server for the web folder."""
+    LANGUAGES = "en-US,en"
+
     def setUp(self):
         super().setUp()
         if find_chromium() is None:
@@ -48,7 +55,7 @@ class WebTest(ScenarioTest):
         if not os.path.exists(os.path.join(WEB_DIR, "zuvik.wasm")):
             self.fail("web folder not built: %s" % WEB_DIR)
         self.server = Server(WEB_DIR)
-        self.browser = Browser()
+        self.browser = Browser(languages=self.LANGUAGES)
         self.addCleanup(self.browser.close)
         self.addCleanup(self.server.close)
 
@@ -74,6 +81,11 @@ class WebTest(ScenarioTest):
 
     def status(self):
         return self.browser.eval("document.getElementById('status').textContent")
+
+
+class WebTest(PageTest):
+    # A German browser: a fresh page then starts in German, as a fresh desktop program does.
+    LANGUAGES = "de-DE,de"
 
     def test_frames_buttons_and_the_kept_bank(self):
         b = self.browser
@@ -103,7 +115,8 @@ class WebTest(ScenarioTest):
         self.assert_same_frame(desktop["list"], b.frame(), "first frame")
         # The screen is enlarged by a whole factor, without smoothing.
         width = b.eval("document.getElementById('screen').getBoundingClientRect().width")
-        self.assertEqual(width % 320, 0)
+        self.assertEqual(b.eval("document.getElementById('screen').width") % 320, 0)
+        self.assertEqual(width * b.eval("devicePixelRatio"), b.eval("document.getElementById('screen').width"))
         self.assertGreaterEqual(width, 640)
         self.assertIn(b.eval("getComputedStyle(document.getElementById('screen')).imageRendering"),
                       ("pixelated", "crisp-edges"))
@@ -245,18 +258,26 @@ class WebTest(ScenarioTest):
         "de": {
             "#help": "Tasten: Pfeile oder Ziffernblock = Stick, Pos1/Bild\u2191/Ende/Bild\u2193 = Diagonalen, "
                      "Ziffernblock 5 oder C = Stick-Klick, Eingabe = Start, Leertaste = Select, L, R, A, B, X, Y, "
-                     "+ und \u2212 = Lautst\u00e4rke, Esc = L und R zusammen.",
+                     "+ und \u2212 = Lautst\u00e4rke, Esc = L und R zusammen. Mit der Maus: ein Klick auf den "
+                     "Stick h\u00e4lt ihn gedr\u00fcckt bis zum n\u00e4chsten anderen Knopf (Stick, dann B tippt "
+                     "die Taste des Tastenfelds); L+R dr\u00fcckt beide zusammen.",
             "#download": "Bank herunterladen (zuvik.dat)",
-            "label.file": "Bank aus Datei laden",
+            "#uploadbutton": "Bank aus Datei laden",
+            "#copylink": "Link kopieren",
+            "#restart": "Zuvik neu starten",
             "#makelink": "Bank-Link erzeugen",
             "#agree": "Meine Bank ersetzen",
             "#decline": "Meine Bank behalten",
         },
         "en": {
             "#help": "Keys: arrows or keypad = stick, Home/PgUp/End/PgDn = diagonals, keypad 5 or C = stick click, "
-                     "Enter = Start, Space = Select, L, R, A, B, X, Y, + and \u2212 = volume, Esc = L and R together.",
+                     "Enter = Start, Space = Select, L, R, A, B, X, Y, + and \u2212 = volume, Esc = L and R together. "
+                     "With the mouse: a click on the stick keeps it pushed until the next other button (stick, then "
+                     "B types the keypad's key); L+R presses both together.",
             "#download": "Download bank (zuvik.dat)",
-            "label.file": "Load bank from file",
+            "#uploadbutton": "Load bank from file",
+            "#copylink": "Copy link",
+            "#restart": "Start Zuvik again",
             "#makelink": "Make bank link",
             "#agree": "Replace my bank",
             "#decline": "Keep my bank",
@@ -330,6 +351,12 @@ class WebTest(ScenarioTest):
         b.wait("getComputedStyle(document.getElementById('offer')).display !== 'none'", "the link's offer")
         self.assertEqual(b.eval("document.getElementById('offertext').textContent"),
                          "This link brings a bank of 2 formulas. Replace your bank with it?")
+        # One formula is one formula.
+        b.eval("document.getElementById('decline').click()")
+        b.eval("location.hash = %r" % ("#bank=" + base64.urlsafe_b64encode(ONE_FORMULA).decode().rstrip("=")))
+        b.wait("getComputedStyle(document.getElementById('offer')).display !== 'none'", "the second link's offer")
+        self.assertEqual(b.eval("document.getElementById('offertext').textContent"),
+                         "This link brings a bank of 1 formula. Replace your bank with it?")
         b.eval("document.getElementById('decline').click()")
         self.assertEqual(self.status(), "Your bank is unchanged.")
         self.assertEqual(self.stored_bank(), english_bank)

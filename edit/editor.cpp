@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "edit/formelxy.h"
 #include "edit/keypad.h"
@@ -18,11 +19,22 @@
 #include "shell/loop.h"
 #include "shell/platform.h"
 
+// The keypad opens on the middle key.
+static constexpr int STICK_START = 1;
+
 int tab = 0;
-int stickx = 1;
-int sticky = 1;
+int stickx = STICK_START;
+int sticky = STICK_START;
 char jetzt[9][10];
 unsigned char inzahl = 0;
+
+void editorreset() {
+  tab = 0;
+  stickx = STICK_START;
+  sticky = STICK_START;
+  std::memset(jetzt, 0, sizeof jetzt);
+  inzahl = 0;
+}
 
 namespace {
 

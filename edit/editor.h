@@ -6,6 +6,8 @@ extern int stickx;             // column of the selected key, 0..2
 extern int sticky;             // row of the selected key, 0..2
 extern char jetzt[9][10];      // labels of the current page, key order 3 * row + column
 extern unsigned char inzahl;   // 1 while number entry is on
+// Back to the start: the first page, the middle key, no number entry.
+void editorreset();
 
 // Runs the editor until `done` is set; returns 0.
 int mainedit();

@@ -8,6 +8,8 @@
 
 int komma = 0;
 
+void formelxyreset() { komma = 0; }
+
 namespace {
 
 enum Font : unsigned char { LARGE, SMALL };

@@ -19,9 +19,26 @@ unsigned char farben[255];
 unsigned char selected[255];
 unsigned char selformel = 0;
 
+// The settings of a first start, before a save file gives others.
+static constexpr double PROZENT_START = 0.25;
+
 int sprache = 0;
-double prozent = 0.25;
+double prozent = PROZENT_START;
 int drawmode = 0;
+
+void bankreset() {
+  megaanzahl = 0;
+  std::memset(allformel, 0, sizeof allformel);
+  std::memset(allzahlen, 0, sizeof allzahlen);
+  std::memset(allstellen, 0, sizeof allstellen);
+  std::memset(allfanzahl, 0, sizeof allfanzahl);
+  std::memset(farben, 0, sizeof farben);
+  std::memset(selected, 0, sizeof selected);
+  selformel = 0;
+  sprache = 0;
+  prozent = PROZENT_START;
+  drawmode = 0;
+}
 
 // The save file and the temporary file a save writes first, in the save folder.
 static char savefile[256] = "zuvik.dat";

@@ -16,6 +16,9 @@ extern unsigned char selformel;                 // formula highlighted on the fo
 extern int sprache;      // 0 German, any other value English
 extern double prozent;   // the plotters' pan step as a fraction of the view, initial 0.25
 extern int drawmode;     // the plotters' mode: 0 Move, 1 Show
+// Back to a first start: an empty bank and the settings' defaults (German, pan step 0.25,
+// Move). The save file's folder stays.
+void bankreset();
 
 // Appends the working formula (colour (n + 9) mod 15, plotted, highlighted); a full bank stores nothing.
 void neuformel();

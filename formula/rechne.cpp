@@ -8,13 +8,25 @@
 #include "formula/toint.h"
 #include "formula/token.h"
 
-double x = 42.0;
+// x before anything sets it (the calculator's "Solve" and the plotters set it).
+static constexpr double X_START = 42.0;
+
+double x = X_START;
 double ergebnis = 0.0;
 float M = 0.0f;
 
 unsigned short myformel[1024];
 double myzahlen[1024];
 unsigned short myfanzahl = 0;
+
+void evaluatorreset() {
+  x = X_START;
+  ergebnis = 0.0;
+  M = 0.0f;
+  std::memset(myformel, 0, sizeof myformel);
+  std::memset(myzahlen, 0, sizeof myzahlen);
+  myfanzahl = 0;
+}
 
 namespace {
 

@@ -30,6 +30,8 @@ extern float M;          // the memory register, single precision
 extern unsigned short myformel[1024];
 extern double myzahlen[1024];
 extern unsigned short myfanzahl;
+// Back to the start: x = 42, no last result, an empty memory and an empty copy.
+void evaluatorreset();
 
 // Value of the working formula for the current x, ergebnis and M. Changes only the copy.
 // An empty formula returns the previous call's result (0 in a fresh program).

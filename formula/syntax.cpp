@@ -4,6 +4,8 @@
 
 int fehler = 0;
 
+void syntaxreset() { fehler = 0; }
+
 namespace {
 
 // What a token is, for the token rule. Codes the keypad never produces (a damaged save

@@ -4,6 +4,8 @@
 // Result of the last formula check: 0 fine, 1 a "(" is not closed, -1 a ")" closes
 // nothing, -2 a token may not stand where it stands.
 extern int fehler;
+// Back to the start: no error.
+void syntaxreset();
 
 // 1 when a token with `code` may stand at `pos` of the working formula (looking only at
 // the token before it), otherwise 0.

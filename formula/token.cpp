@@ -8,6 +8,14 @@ unsigned char stellen[1024];
 unsigned short fanzahl = 0;
 int sel = 0;
 
+void tokenreset() {
+  std::memset(formel, 0, sizeof formel);
+  std::memset(zahlen, 0, sizeof zahlen);
+  std::memset(stellen, 0, sizeof stellen);
+  fanzahl = 0;
+  sel = 0;
+}
+
 namespace {
 
 struct Label {

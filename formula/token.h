@@ -19,6 +19,8 @@ extern double zahlen[1024];          // value of each number token (code 256)
 extern unsigned char stellen[1024];  // decimal places typed for each number token
 extern unsigned short fanzahl;       // number of tokens, 0..1024
 extern int sel;                      // cursor: index the next token is inserted before, 0..fanzahl
+// Back to the start: an empty working formula, the cursor at 0.
+void tokenreset();
 
 // Code of a key label ("(", "sin", "| |", "Zahl", ...), or 0 when the label names no token.
 unsigned short tokencode(const char* label);

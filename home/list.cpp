@@ -20,6 +20,8 @@
 
 int dazu = 0;
 
+void listreset() { dazu = 0; }
+
 namespace {
 
 constexpr int ROWS = 12;          // visible formula rows

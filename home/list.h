@@ -3,6 +3,8 @@
 
 // Bank index of the formula in the first visible row.
 extern int dazu;
+// Back to the start: the list scrolled to its top.
+void listreset();
 
 // Drawing step of the formula list.
 void draw();

@@ -10,6 +10,8 @@
 
 int optpos = 0;
 
+void optionsreset() { optpos = 0; }
+
 // The held-button actions run once per whole tick of the frame. 40000 ticks take the move
 // percent across its whole range 0..100 in steps of 0.0025, so a longer stall (thetime
 // is unbounded after a suspend) is cut there without changing the outcome.

@@ -8,6 +8,8 @@
 
 static double morewerte[255][240];  // the values of each sampled formula, for the answers
 
+void moreplotterreset() { std::memset(morewerte, 0, sizeof morewerte); }
+
 // Samples every selected formula in ascending bank index, redrawing after each so the
 // curves appear one by one; unselected rows of the cache are left as they are. The
 // working formula is left holding the last selected formula.

@@ -8,6 +8,8 @@
 // The working formula is the curve; it is read, never changed.
 static double werte[240];  // the curve's values, for the cross-hair's answers
 
+void plotterreset() { std::memset(werte, 0, sizeof werte); }
+
 static void sample() {
   drawplotter();
   sampleformel(positionen);

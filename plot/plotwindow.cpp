@@ -8,16 +8,36 @@
 #include "formula/toint.h"
 #include "gfx/surface.h"
 
-double vonx = -6, bisx = 6, vony = -6, bisy = 6;
+// A first start's window, -6..6 on both axes, with the cursor in the middle of the square.
+static constexpr double WINDOW_START = 6;
+static constexpr int CURSOR_START = 120;
+static constexpr int MOVEBREAK_START = 1;
+
+double vonx = -WINDOW_START, bisx = WINDOW_START, vony = -WINDOW_START, bisy = WINDOW_START;
 SDL_Surface* plotter = nullptr;
 double positionen[240];
 double morepositionen[255][240];
 unsigned char neuplottern = 0;
 int drawdone = 0;
-int xx = 120, yy = 120;
+int xx = CURSOR_START, yy = CURSOR_START;
 int inzoomplus = 0;
 int zx1 = 0, zy1 = 0, zx2 = 0, zy2 = 0;
-int movebreak = 1;
+int movebreak = MOVEBREAK_START;
+double spaltenwerte[240];
+
+void plotwindowreset() {
+  vonx = vony = -WINDOW_START;
+  bisx = bisy = WINDOW_START;
+  std::memset(positionen, 0, sizeof positionen);
+  std::memset(morepositionen, 0, sizeof morepositionen);
+  neuplottern = 0;
+  drawdone = 0;
+  xx = yy = CURSOR_START;
+  inzoomplus = 0;
+  zx1 = zy1 = zx2 = zy2 = 0;
+  movebreak = MOVEBREAK_START;
+  std::memset(spaltenwerte, 0, sizeof spaltenwerte);
+}
 
 const unsigned char plotfarben[15][3] = {
     {255, 255, 255},  // white
@@ -82,8 +102,6 @@ int xaxisrow() {
   if (std::isnan(v)) return -1;
   return squareindex(std::trunc(v));
 }
-
-double spaltenwerte[240];
 
 void sampleformel(double cache[240]) {
   // The compiled sampler: the same values as setting x and calling rechne per column.

@@ -13,6 +13,9 @@ extern int xx, yy;                        // trace cursor in plot pixels
 extern int inzoomplus;                    // zoom selection: 0 none, 1 first corner, 2 second corner
 extern int zx1, zy1, zx2, zy2;            // zoom rectangle corners in plot pixels
 extern int movebreak;                     // ticks per one-pixel cursor step, 1..3
+// Back to a first start: the window -6..6 on both axes, the cursor at (120, 120), no zoom,
+// movebreak 1, empty column caches. The plot surface is left alone.
+void plotwindowreset();
 
 // Sets pixel (px, py) of `plotter` to curve colour c (0..14); other c draw nothing.
 void putpixel2(int px, int py, int c);

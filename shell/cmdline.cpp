@@ -11,6 +11,12 @@
 int winscale = 0;
 int fullscreen = 0;
 
+void cmdlinereset() {
+  winscale = 0;
+  fullscreen = 0;
+  keeptaps = 0;
+}
+
 // Larger windows than 16 x 320 are beyond any display; the limit keeps the window's size an int.
 constexpr int SCALE_MAX = 16;
 

@@ -4,6 +4,8 @@
 
 extern int winscale;    // --scale N: wanted enlargement of the 320 x 240 frame; 0 lets the window pick
 extern int fullscreen;  // --fullscreen: 1 fills the display with the largest enlargement that fits
+// Back to a start without options: no --scale, no --fullscreen, no --keep-taps.
+void cmdlinereset();
 
 // Reads the options. Returns -1 when the program should start, or the exit status to end with:
 // 0 after --help or --version (printed on standard output), 2 after an option it does not know

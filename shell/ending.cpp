@@ -9,6 +9,8 @@
 
 volatile std::sig_atomic_t endsignal = 0;
 
+void endingreset() { endsignal = 0; }
+
 static void onsignal(int) {
   // Only the flag: anything more (a save, exit) is not async-signal-safe. A second signal
   // during the save sets it again and changes nothing, so the save runs once and whole.

@@ -5,6 +5,8 @@
 // Set by the signal handler, read by the event drain. The handler does nothing else: the
 // save runs on the main thread, between two frames, where the bank is never half-changed.
 extern volatile std::sig_atomic_t endsignal;
+// Back to the start: no signal pending.
+void endingreset();
 
 // Installs the handler for SIGTERM, SIGINT and SIGHUP (after SDL_Init, whose own handlers
 // would only post a quit event, which leaves just the innermost screen) and lets the

@@ -19,6 +19,12 @@ int keeptaps = 0;
 static unsigned char unseen[BUTTON_COUNT];
 static unsigned char lateup[BUTTON_COUNT];
 
+void loopreset() {
+  resetbuttons();
+  done = 0;
+  keeptaps = 0;
+}
+
 Uint32 wholeticks(Uint32 newer, Uint32 older) {
   return (newer - older) / 10u;
 }

@@ -42,6 +42,9 @@ extern int keeptaps;
 void inputseen();
 // Every button up and no tap pending: the state the program starts with.
 void resetbuttons();
+// Back to the start: no button held or pending, `done` clear, quick taps off. The clock
+// (thetime, oldtime, newtime) and the event count are left alone.
+void loopreset();
 // Drains the SDL event queue into `keys`; a quit event sets *flag. Joystick buttons and
 // the keyboard stand-in (platform.h) both land here. Used by every screen loop and the
 // editor's menu. A SIGTERM, SIGINT or SIGHUP that has arrived ends the program here, with

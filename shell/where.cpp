@@ -62,6 +62,8 @@ static const char* homefolder() {
 
 int installedcopy = 0;
 
+void wherereset() { installedcopy = 0; }
+
 bool finddata(const char* argv0) {
   installedcopy = 0;
   if (isfolder("data")) return true;

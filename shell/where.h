@@ -13,6 +13,8 @@ bool finddata(const char* argv0);
 // 1 when finddata found no data in the working folder and runs from the share folder: an
 // installed copy, which the console and the build tree never are.
 extern int installedcopy;
+// Back to the start: run from a folder that holds the data.
+void wherereset();
 
 // The share folder of a copy installed with its executable at `exe`: "<exe's folder>/../share/zuvik".
 // False when `exe` has no folder or the path does not fit `n` bytes.

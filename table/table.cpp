@@ -20,13 +20,45 @@
 #include "shell/loop.h"
 #include "shell/platform.h"
 
+// Rows run from x = 0 in steps of 1 until the user sets others.
+static constexpr double TABSTEP_START = 1;
+
 double tabstart = 0;
-double tabstep = 1;
+double tabstep = TABSTEP_START;
 long long tabrow = 0;
 long long tabtop = 0;
 int tabcol = 0;
 int tabdone = 0;
 int tabentry = 0;
+
+namespace {
+
+// Entry line: the number typed so far, as the editor's number entry builds it.
+double entryn = 0;
+int entryp = 0;
+int entrypoint = 0;
+bool entrytyped = false;
+// Why the last entry was refused: 0 not refused, 1 no number typed, 2 a step of 0.
+int refusal = 0;
+// Ticks up or down has been held; 0 when neither is.
+int held = 0;
+
+}  // namespace
+
+void tablereset() {
+  tabstart = 0;
+  tabstep = TABSTEP_START;
+  tabrow = tabtop = 0;
+  tabcol = 0;
+  tabdone = 0;
+  tabentry = 0;
+  entryn = 0;
+  entryp = 0;
+  entrypoint = 0;
+  entrytyped = false;
+  refusal = 0;
+  held = 0;
+}
 
 namespace {
 
@@ -63,16 +95,6 @@ constexpr Words texts[TEXTS] = {
 };
 
 const char* say(Text t) { return sprache == 0 ? texts[t].german : texts[t].english; }
-
-// Entry line: the number typed so far, as the editor's number entry builds it.
-double entryn = 0;
-int entryp = 0;
-int entrypoint = 0;
-bool entrytyped = false;
-// Why the last entry was refused: 0 not refused, 1 no number typed, 2 a step of 0.
-int refusal = 0;
-// Ticks up or down has been held; 0 when neither is.
-int held = 0;
 
 Uint32 rgb(int r, int g, int b) {
   return screen ? SDL_MapRGB(screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b)) : 0;

@@ -18,6 +18,9 @@ extern int tabcol;
 extern int tabdone;
 // Entry line: 0 closed, 1 the start being typed, 2 the step.
 extern int tabentry;
+// Back to the start: rows from 0 in steps of 1, the first row highlighted, no entry line,
+// no held button.
+void tablereset();
 
 // Rows on screen, formula columns on screen, characters of a cell.
 constexpr int TABLE_ROWS = 13;

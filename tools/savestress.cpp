@@ -102,16 +102,6 @@ bool same(const BankShape& shape) {
   return true;
 }
 
-void clearbank() {
-  megaanzahl = 0;
-  std::memset(allfanzahl, 0, sizeof allfanzahl);
-  std::memset(farben, 0, sizeof farben);
-  std::memset(selected, 0, sizeof selected);
-  sprache = 0;
-  prozent = 0.25;
-  drawmode = 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,10 +123,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (std::strcmp(mode, "read") == 0) {
-    clearbank();
+    bankreset();
     openformel();
     bool a = same(bankA);
-    clearbank();
+    bankreset();
     openformel();
     bool b = same(bankB);
     std::puts(a ? "A" : b ? "B" : "other");

@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   argv[argc] = nullptr;
 
-  winscale = 0;
-  fullscreen = 0;
+  cmdlinereset();
   int status = commandline(argc, argv);
   if (status != -1 && status != 0 && status != 2) std::abort();
   if (winscale < 0 || winscale > 16 || (fullscreen != 0 && fullscreen != 1)) std::abort();

@@ -12,25 +12,6 @@
 #include "formula/bank.h"
 #include "formula/token.h"
 
-// Back to the bank of a fresh program: all zero, default settings. Only the slots in use
-// can differ from zero (the reader writes no slot beyond a row's count), so only those
-// are cleared; clearing all 255 rows every run would cost most of the time.
-static void clearbank() {
-  for (int i = 0; i < megaanzahl; i++) {
-    int count = allfanzahl[i] > FORMEL_MAX ? FORMEL_MAX : allfanzahl[i];
-    std::memset(allformel + i * 1024, 0, sizeof(allformel[0]) * count);
-    std::memset(allzahlen + i * 1024, 0, sizeof(allzahlen[0]) * count);
-    std::memset(allstellen + i * 1024, 0, sizeof(allstellen[0]) * count);
-  }
-  std::memset(allfanzahl, 0, sizeof allfanzahl);
-  std::memset(farben, 0, sizeof farben);
-  std::memset(selected, 0, sizeof selected);
-  megaanzahl = 0;
-  sprache = 0;
-  prozent = 0.25;
-  drawmode = 0;
-}
-
 static std::vector<unsigned char> contents(const char* path) {
   std::vector<unsigned char> bytes;
   if (FILE* f = std::fopen(path, "rb")) {
@@ -97,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   saveformel();
   std::vector<unsigned char> saved = contents("zuvik.dat");
   if (whole && saved != std::vector<unsigned char>(data, data + size)) std::abort();
-  clearbank();
+  bankreset();
   openformel();
   if (megaanzahl != n || sprache != lang || drawmode != mode) std::abort();
   if (std::memcmp(&prozent, &step, sizeof step)) std::abort();
@@ -113,6 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   saveformel();
   if (contents("zuvik.dat") != saved) std::abort();
-  clearbank();
+  bankreset();
   return 0;
 }

@@ -65,8 +65,10 @@ static void checkbounds() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);
-  std::memset(allfanzahl, 0, sizeof allfanzahl);
-  megaanzahl = 0;
+  // As the program starts: an empty bank, the table as it first opens, nothing held.
+  bankreset();
+  tablereset();
+  loopreset();
 
   // The bank: up to six formulas of up to 64 tokens, any colour byte, any plot flag.
   int formulas = static_cast<int>(in.take(1) % 7);
@@ -81,17 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   movebreak = static_cast<int>(in.take(1) % 5);
   double start = in.takedouble();
   double step = in.takedouble();
-  tabstart = std::isfinite(start) ? start : 0;
-  tabstep = std::isfinite(step) && step != 0 ? step : 1;
-  // As the table opens: first row, first column, no entry line; nothing held.
-  tabrow = tabtop = 0;
-  tabcol = 0;
-  tabentry = 0;
-  tabdone = 0;
+  if (std::isfinite(start)) tabstart = start;
+  if (std::isfinite(step) && step != 0) tabstep = step;
   if (!std::isfinite(tablex(0))) tabstart = 0;
-  std::memset(keys, 0, sizeof keys);
   thetime = 1;
-  movetable();
 
   const double keptx = 42.0;
   x = keptx;

@@ -46,8 +46,7 @@ class Options : public ::testing::Test {
 
   // The settings as a fresh start would read them from the save file.
   static void reload() {
-    prozent = 0.25;
-    sprache = 0;
+    bankreset();
     openformel();
   }
 

@@ -16,14 +16,6 @@ namespace {
 
 class Crosshair : public PlotTest {
  protected:
-  void SetUp() override {
-    PlotTest::SetUp();
-    // Leaves the state of an earlier test's answers behind: free, not on a point.
-    if (answercurve() >= 0) press(BTN_SELECT);
-    drawmode = 0;
-    xx = 120;
-    yy = 120;
-  }
   // One frame of the multi-formula plotter with `button` pressed (-1 none).
   static void press(int button) {
     if (button >= 0) keys[button] = 1;

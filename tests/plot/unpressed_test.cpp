@@ -83,7 +83,6 @@ std::vector<std::uint64_t> run(void (*input)(), void (*draw)()) {
 void setlabels(std::initializer_list<const char*> labels) { workingformula(labels); }
 
 TEST_F(Unpressed, BothPlottersShowTheRecordedScreens) {
-  x = 42;
   setlabels({"x", "^", "2", "-", "2"});
   neuformel();
   setlabels({"sin", "(", "x", ")"});

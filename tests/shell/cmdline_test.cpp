@@ -12,9 +12,7 @@ namespace {
 
 // Runs commandline on the words (argv[0] first), from the default options.
 int parse(std::vector<std::string> words) {
-  winscale = 0;
-  fullscreen = 0;
-  keeptaps = 0;
+  cmdlinereset();
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);

@@ -15,8 +15,7 @@ class Window : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
   void TearDown() override {
-    winscale = 0;
-    fullscreen = 0;
+    cmdlinereset();
     SDL_Quit();
   }
 };

@@ -34,7 +34,6 @@ class Table : public ::testing::Test {
     freshstate();
     std::remove("zuvik.dat");
     thetime = 1;
-    movetable();  // no button held: the table forgets a hold of an earlier test
   }
   void TearDown() override {
     flushevents();

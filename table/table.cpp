@@ -62,12 +62,6 @@ void tablereset() {
 
 namespace {
 
-constexpr int COLUMN_W = 80;  // pixels per column: a cell of 9 small-font characters and a gap
-constexpr int HEAD_Y = 10;
-constexpr int ROW_Y = 25;
-constexpr int ROW_H = 14;
-constexpr int HELP_Y = 232;
-constexpr int PANEL_Y = 150;
 constexpr int MAX_STEPS = 1000;  // rows one frame may move, however long the frame took
 
 // Every text of the table in both languages; Latin-1 (0xE4 a, 0xF6 o, 0xFC u with umlaut).
@@ -229,7 +223,7 @@ void drawmessage(int left, const char* text) {
     if (w > TABLE_CELL) w = TABLE_CELL;
     if (n > 0 && n + 1 + w > TABLE_CELL) {
       line[n] = '\0';
-      outtextxyklein(screen, left, ROW_Y + ROW_H * k++, line);
+      outtextxyklein(screen, left, TABLE_ROW_Y + TABLE_ROW_H * k++, line);
       n = 0;
     }
     if (n > 0) line[n++] = ' ';
@@ -239,35 +233,36 @@ void drawmessage(int left, const char* text) {
   }
   if (n > 0 && k < TABLE_ROWS) {
     line[n] = '\0';
-    outtextxyklein(screen, left, ROW_Y + ROW_H * k, line);
+    outtextxyklein(screen, left, TABLE_ROW_Y + TABLE_ROW_H * k, line);
   }
 }
 
 void drawentry() {
-  fill(0, PANEL_Y, 320, HELP_Y - 2 - PANEL_Y, rgb(0, 0, 0));
-  fill(0, PANEL_Y, 320, 1, rgb(128, 128, 128));
+  fill(0, TABLE_PANEL_Y, 320, TABLE_HELP_Y - 2 - TABLE_PANEL_Y, rgb(0, 0, 0));
+  fill(0, TABLE_PANEL_Y, 320, 1, rgb(128, 128, 128));
   char text[96];
   char number[64] = "";
   if (entrytyped) std::snprintf(number, sizeof number, "%.*f", entryp, entryn);
   if (entrypoint && entryp == 0) std::strncat(number, ".", sizeof number - std::strlen(number) - 1);
   const char* name = tabentry == 1 ? "Start" : say(STEPNAME);
   std::snprintf(text, sizeof text, "%s = %s", name, number);
-  outtextxyklein(screen, 0, PANEL_Y + 5, text);
+  outtextxyklein(screen, 0, TABLE_PANEL_Y + 5, text);
   // The digit pad: the held direction picks the digit, as on the editor's keypad.
   int column, row;
   stickkey(&column, &row);
   for (int r = 0; r < 3; r++) {
     for (int c = 0; c < 3; c++) {
       int px = 8 + 16 * c;
-      int py = PANEL_Y + 21 + 14 * r;
+      int py = TABLE_PANEL_Y + 21 + 14 * r;
       if (c == column && r == row) fill(px - 2, py - 1, 12, 15, rgb(64, 64, 64));
       char d[2] = {static_cast<char>('1' + 3 * r + c), '\0'};
       outtextxyklein(screen, px, py, d);
     }
   }
-  for (int i = 0; i < 4; i++) outtextxymini(screen, 64, PANEL_Y + 22 + 10 * i, say(static_cast<Text>(ENTRYDIGIT + i)));
-  if (refusal == 1) outtextxyklein(screen, 0, PANEL_Y + 64, say(NONUMBER));
-  if (refusal == 2) outtextxyklein(screen, 0, PANEL_Y + 64, say(STEPZERO));
+  for (int i = 0; i < 4; i++)
+    outtextxymini(screen, 64, TABLE_PANEL_Y + 22 + 10 * i, say(static_cast<Text>(ENTRYDIGIT + i)));
+  if (refusal == 1) outtextxyklein(screen, 0, TABLE_PANEL_Y + 64, say(NONUMBER));
+  if (refusal == 2) outtextxyklein(screen, 0, TABLE_PANEL_Y + 64, say(STEPZERO));
 }
 
 }  // namespace
@@ -371,7 +366,39 @@ void movetable() {
   moveheld();
 }
 
+void tableframe(TableFrame* f) {
+  int columns[255];
+  f->count = tablecolumns(columns);
+  if (tabcol > f->count - TABLE_COLUMNS)
+    tabcol = f->count > TABLE_COLUMNS ? f->count - TABLE_COLUMNS : 0;
+  if (tabcol < 0) tabcol = 0;
+  // The highlight is on screen; a caller that moved it is followed here.
+  if (tabrow < tabtop || tabrow > tabtop + (TABLE_ROWS - 1)) tabtop = tabrow;
+  f->highlight = static_cast<int>(tabrow - tabtop);
+  for (int k = 0; k < TABLE_ROWS; k++) f->x[k] = tablex(tabtop + k);
+
+  // Values: each formula goes through the working formula, the list's scratch space, and
+  // the evaluator at each row's x. x itself is the calculator's and is given back.
+  double keptx = x;
+  f->shown = 0;
+  for (int c = 0; c < TABLE_COLUMNS && tabcol + c < f->count; c++) {
+    TableColumn& column = f->columns[f->shown++];
+    column.formula = columns[tabcol + c];
+    getformel(static_cast<unsigned char>(column.formula));
+    column.check = checkformel();
+    column.hasvalues = column.check == 0 && fanzahl != 0;  // an empty formula has no value
+    if (!column.hasvalues) continue;
+    for (int k = 0; k < TABLE_ROWS; k++) {
+      x = f->x[k];
+      column.values[k] = rechne();
+    }
+  }
+  x = keptx;
+}
+
 void drawtable() {
+  TableFrame f;
+  tableframe(&f);
   eraseall(screen, rgb(0, 0, 0));
   char text[128];
   char a[32], b[32];
@@ -380,61 +407,40 @@ void drawtable() {
   std::snprintf(text, sizeof text, "(A) Start = %s    (B) %s = %s", a, say(STEPNAME), b);
   outtextxymini(screen, 0, 1, text);
 
-  int columns[255];
-  int n = tablecolumns(columns);
-  if (tabcol > n - TABLE_COLUMNS) tabcol = n > TABLE_COLUMNS ? n - TABLE_COLUMNS : 0;
-  if (tabcol < 0) tabcol = 0;
-  // The highlight is on screen; a caller that moved it is followed here.
-  if (tabrow < tabtop || tabrow > tabtop + (TABLE_ROWS - 1)) tabtop = tabrow;
-  long long k0 = tabrow - tabtop;
-  fill(0, ROW_Y + ROW_H * static_cast<int>(k0) - 1, 320, ROW_H, rgb(48, 48, 48));
+  fill(0, TABLE_ROW_Y + TABLE_ROW_H * f.highlight - 1, 320, TABLE_ROW_H, rgb(48, 48, 48));
 
-  rightaligned(COLUMN_W - 8, HEAD_Y, "x");
-  if (tabcol > 0) outtextxyklein(screen, COLUMN_W, HEAD_Y, "<");
-  if (tabcol + TABLE_COLUMNS < n) outtextxyklein(screen, 320 - 8, HEAD_Y, ">");
+  rightaligned(TABLE_COLUMN_W - 8, TABLE_HEAD_Y, "x");
+  if (tabcol > 0) outtextxyklein(screen, TABLE_COLUMN_W, TABLE_HEAD_Y, "<");
+  if (tabcol + TABLE_COLUMNS < f.count) outtextxyklein(screen, 320 - 8, TABLE_HEAD_Y, ">");
   for (int k = 0; k < TABLE_ROWS; k++) {
-    tablecell(text, sizeof text, tablex(tabtop + k), TABLE_CELL);
-    rightaligned(COLUMN_W - 8, ROW_Y + ROW_H * k, text);
+    tablecell(text, sizeof text, f.x[k], TABLE_CELL);
+    rightaligned(TABLE_COLUMN_W - 8, TABLE_ROW_Y + TABLE_ROW_H * k, text);
   }
 
-  // Values: each formula goes through the working formula, the list's scratch space, and
-  // the evaluator at each row's x. x itself is the calculator's and is given back.
-  double keptx = x;
-  bool shown = false;
-  double first = 0;
-  for (int c = 0; c < TABLE_COLUMNS && tabcol + c < n; c++) {
-    int f = columns[tabcol + c];
-    int right = COLUMN_W * (c + 2) - 8;
-    std::snprintf(text, sizeof text, "%.3i", f + 1);
-    rightaligned(right, HEAD_Y, text);
-    tintplot(right - 24, HEAD_Y, 24, 13, farben[f]);
-    getformel(static_cast<unsigned char>(f));
-    int code = checkformel();
-    if (code != 0) {
-      drawmessage(COLUMN_W * (c + 1), checkmessage(code));
+  for (int c = 0; c < f.shown; c++) {
+    const TableColumn& column = f.columns[c];
+    int right = TABLE_COLUMN_W * (c + 2) - 8;
+    std::snprintf(text, sizeof text, "%.3i", column.formula + 1);
+    rightaligned(right, TABLE_HEAD_Y, text);
+    tintplot(right - 24, TABLE_HEAD_Y, 24, 13, farben[column.formula]);
+    if (column.check != 0) {
+      drawmessage(TABLE_COLUMN_W * (c + 1), checkmessage(column.check));
       continue;
     }
-    if (fanzahl == 0) continue;  // an empty formula has no value
+    if (!column.hasvalues) continue;
     for (int k = 0; k < TABLE_ROWS; k++) {
-      x = tablex(tabtop + k);
-      double v = rechne();
-      tablecell(text, sizeof text, v, TABLE_CELL);
-      rightaligned(right, ROW_Y + ROW_H * k, text);
-      if (c == 0 && k == k0) {
-        shown = true;
-        first = v;
-      }
+      tablecell(text, sizeof text, column.values[k], TABLE_CELL);
+      rightaligned(right, TABLE_ROW_Y + TABLE_ROW_H * k, text);
     }
   }
-  x = keptx;
 
-  if (shown) {
-    fullvalue(text, sizeof text, first);
-    outtextxymini(screen, 0, HELP_Y, text);
+  if (f.shown > 0 && f.columns[0].hasvalues) {
+    fullvalue(text, sizeof text, f.columns[0].values[f.highlight]);
+    outtextxymini(screen, 0, TABLE_HELP_Y, text);
     announce(text);
   }
   const char* helpline = say(HELPLINE);
-  outtextxymini(screen, 320 - 4 * static_cast<int>(std::strlen(helpline)), HELP_Y, helpline);
+  outtextxymini(screen, 320 - 4 * static_cast<int>(std::strlen(helpline)), TABLE_HELP_Y, helpline);
   if (tabentry != 0) drawentry();
   imageflip(screen);
 }

@@ -32,6 +32,33 @@ constexpr long long TABLE_ROW_LIMIT = 9007199254740992LL;
 // Ticks a held up or down waits after its first row before it repeats.
 constexpr int TABLE_REPEAT_DELAY = 30;
 
+// Where the table draws, in screen pixels. Column c (0 is x, then the formula columns) is
+// TABLE_COLUMN_W wide, its cells right-aligned to end 8 pixels before its right edge; the
+// column heads stand at TABLE_HEAD_Y, row k at TABLE_ROW_Y + k * TABLE_ROW_H; the bottom line
+// at TABLE_HELP_Y; the entry line's panel opens at TABLE_PANEL_Y.
+constexpr int TABLE_COLUMN_W = 80;  // a cell of 9 small-font characters and a gap
+constexpr int TABLE_HEAD_Y = 10;
+constexpr int TABLE_ROW_Y = 25;
+constexpr int TABLE_ROW_H = 14;
+constexpr int TABLE_HELP_Y = 232;
+constexpr int TABLE_PANEL_Y = 150;
+
+// One formula column of a frame.
+struct TableColumn {
+  int formula;                // its bank index
+  int check;                  // the check's code for the formula; 0 when it passes
+  bool hasvalues;             // false for a formula that fails the check or is empty
+  double values[TABLE_ROWS];  // its value at each row's x, when it has values
+};
+// What one frame of the table shows.
+struct TableFrame {
+  int count;             // formula columns in all (tablecolumns)
+  int shown;             // of those on screen, from tabcol on: 0..TABLE_COLUMNS
+  int highlight;         // screen row of the highlighted row, 0..TABLE_ROWS-1
+  double x[TABLE_ROWS];  // x of each row on screen
+  TableColumn columns[TABLE_COLUMNS];
+};
+
 // x of row i: tabstart + i * tabstep, computed afresh and never by adding steps.
 double tablex(long long i);
 // The bank indexes of the formula columns in order: the highlighted formula, then the other
@@ -46,5 +73,9 @@ void tablecell(char* out, std::size_t size, double v, int width);
 void maintable();
 // Input step of the table.
 void movetable();
-// Drawing step of the table.
+// The table's model for one frame: keeps tabcol within the columns there are and the
+// highlighted row on screen (moving tabtop), then evaluates the formulas shown at each row's
+// x through the working formula, which it leaves holding the last of them; x is given back.
+void tableframe(TableFrame* f);
+// Drawing step of the table: draws what tableframe computes.
 void drawtable();

@@ -24,8 +24,8 @@ namespace {
 constexpr double INF = std::numeric_limits<double>::infinity();
 
 // Where the table draws: cell k of column c (0 is x) ends at this pixel column, top at row y.
-int cellright(int c) { return 80 * (c + 1) - 8; }
-int celly(int k) { return 25 + 14 * k; }
+int cellright(int c) { return TABLE_COLUMN_W * (c + 1) - 8; }
+int celly(int k) { return TABLE_ROW_Y + TABLE_ROW_H * k; }
 
 class Table : public ::testing::Test {
  protected:

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&h, text + 4, sizeof h);
   }
   int k = pickscale(winscale, fullscreen, w, h);
-  if (k < 1 || k > 16) std::abort();
+  // --scale is at most 16; only --fullscreen on a display of more than 16 x 320 goes beyond.
+  if (k < 1 || (!fullscreen && k > 16)) std::abort();
   if (w >= 320 && h >= 240 && (320L * k > w || 240L * k > h)) std::abort();
 
   char out[64];

@@ -1,6 +1,8 @@
 // Cost of one press of the stick click: the next point of interest right of the cross-hair,
 // on one curve and on a full bank of 255 curves of the longest kind (1024 tokens each, a sum
-// of sines that crosses zero, turns and meets the other curves all over the window).
+// of sines that crosses zero, turns and meets the other curves all over the window), and on
+// sin x zoomed out to -600..600, where every column holds a zero or a turn. The counter
+// "evaluations" is the evaluations of programs (points and intervals) per press.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -64,12 +66,16 @@ void BM_nextpoint_firstpress(benchmark::State& state) {
   antwortlage sampled, l;
   build(&sampled, curves, nullptr);
   double at = 0;
+  long evaluations = 0;
   for (auto _ : state) {
     build(&l, curves, &sampled);
     antwort a{};
     if (naechsteantwort(&l, -1, at, &a)) at = a.x;
     benchmark::DoNotOptimize(a);
+    evaluations += l.auswertungen;
   }
+  state.counters["evaluations"] =
+      benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_nextpoint_firstpress)->Arg(1)->Arg(255)->Unit(benchmark::kMillisecond);
 
@@ -84,12 +90,47 @@ void BM_nextpoint(benchmark::State& state) {
   antwortlage l;
   build(&l, curves, nullptr);
   double at = -6;
+  l.auswertungen = 0;
   for (auto _ : state) {
     antwort a{};
     if (naechsteantwort(&l, nur, at, &a)) at = a.x;
     benchmark::DoNotOptimize(a);
   }
+  state.counters["evaluations"] =
+      benchmark::Counter(static_cast<double>(l.auswertungen), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_nextpoint)->Args({1, -1})->Args({255, -1})->Args({255, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_nextpoint)
+    ->Args({1, -1})
+    ->Args({255, -1})
+    ->Args({255, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// sin x on -600..600: a column is 5 wide; the presses walk the 381 zeros and 382 turns.
+void BM_nextpoint_sin600(benchmark::State& state) {
+  vonx = -600;
+  bisx = 600;
+  vony = -6;
+  bisy = 6;
+  megaanzahl = 0;
+  fanzahl = 0;
+  sel = 0;
+  neuzeichen("sin");
+  neuzeichen("(");
+  neuzeichen("x");
+  neuzeichen(")");
+  neuformel();
+  antwortlage l;
+  build(&l, 1, nullptr);
+  double at = -600;
+  l.auswertungen = 0;
+  for (auto _ : state) {
+    antwort a{};
+    if (naechsteantwort(&l, -1, at, &a)) at = a.x;
+    benchmark::DoNotOptimize(a);
+  }
+  state.counters["evaluations"] =
+      benchmark::Counter(static_cast<double>(l.auswertungen), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_nextpoint_sin600)->Unit(benchmark::kMillisecond);
 
 }  // namespace

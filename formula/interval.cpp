@@ -74,8 +74,13 @@ static interval mul(const interval& a, const interval& b) {
   bool nan = a.nan || b.nan;
   if (empty(a) || empty(b)) return nothing(nan);
   double p[4] = {a.lo * b.lo, a.lo * b.hi, a.hi * b.lo, a.hi * b.hi};
-  for (double v : p)
-    if (v != v) return whole();  // 0 * inf somewhere in the box
+  // A corner 0 * inf is NaN, and beside it lie products from 0 out to that infinity, whose
+  // sign the other corners already show: the corner counts as 0.
+  for (double& v : p)
+    if (v != v) {
+      v = 0;
+      nan = true;
+    }
   return widen({*std::min_element(p, p + 4), *std::max_element(p, p + 4), nan}, 1);
 }
 
@@ -87,6 +92,18 @@ static interval div(const interval& a, const interval& b) {
   for (double v : p)
     if (v != v) return whole();  // inf / inf
   return widen({*std::min_element(p, p + 4), *std::max_element(p, p + 4), nan}, 1);
+}
+
+// p divided by a square q (every value of q is +0 or above: x * x never gives -0). Where q
+// reaches 0 the quotient runs off to the infinity of p's sign, as the evaluator's does when
+// a square underflows, instead of being anything at all.
+static interval overpositive(const interval& p, const interval& q) {
+  if (empty(p) || empty(q)) return nothing(p.nan || q.nan);
+  if (q.lo > 0) return div(p, q);
+  bool nan = p.nan || q.nan;
+  if (p.lo > 0) return {q.hi == INF ? 0 : down(p.lo / q.hi), INF, nan};
+  if (p.hi < 0) return {-INF, q.hi == INF ? 0 : up(p.hi / q.hi), nan};
+  return whole();
 }
 
 static interval square(const interval& a) {
@@ -135,7 +152,8 @@ static interval tangent(const interval& a) {
   if (empty(a)) return a;
   bool nan = a.nan || a.lo == -INF || a.hi == INF;
   if (nan || holdsperiodic(a.lo, a.hi, PI_HALBE, PI)) return {-INF, INF, nan};
-  return monotone(a, [](double v) { return std::tan(v); }, true, 3);
+  return monotone(
+      a, [](double v) { return std::tan(v); }, true, 3);
 }
 
 // 1 / tan falls between its poles at k pi.
@@ -143,7 +161,8 @@ static interval cotangent(const interval& a) {
   if (empty(a)) return a;
   bool nan = a.nan || a.lo == -INF || a.hi == INF;
   if (nan || holdsperiodic(a.lo, a.hi, 0, PI)) return {-INF, INF, nan};
-  return monotone(a, [](double v) { return 1 / std::tan(v); }, false, 4);
+  return monotone(
+      a, [](double v) { return 1 / std::tan(v); }, false, 4);
 }
 
 // a cut to lo..hi, with NaN added when it reaches outside (a function's domain).
@@ -172,10 +191,8 @@ static double factorial(double v) { return nausrufezeichen(tofloat(v)); }
 static interval steps(const interval& a, double (*f)(double), double ofnan, bool keepsnan) {
   interval r = empty(a) ? nothing(false) : interval{f(a.lo), f(a.hi), false};
   if (a.nan) {
-    if (keepsnan)
-      r.nan = true;
-    else
-      r = with(r, ofnan);
+    if (keepsnan) r.nan = true;
+    else r = with(r, ofnan);
   }
   return r;
 }
@@ -201,10 +218,8 @@ static interval power(const interval& a, const interval& b) {
     double pl = std::pow(a.lo, n), ph = std::pow(a.hi, n);
     bool zero = a.lo <= 0 && 0 <= a.hi;
     if (n > 0) {
-      if (even)
-        r = {zero ? 0 : std::min(pl, ph), std::max(pl, ph), nan};
-      else
-        r = {pl, ph, nan};
+      if (even) r = {zero ? 0 : std::min(pl, ph), std::max(pl, ph), nan};
+      else r = {pl, ph, nan};
     } else if (zero) {
       // A pole at 0: an even power is large and positive on both sides.
       r = even ? interval{std::min(pl, ph), INF, nan} : whole();
@@ -225,7 +240,8 @@ static interval power(const interval& a, const interval& b) {
     if (pos.lo > pos.hi) {
       r = nothing(nan);
     } else {
-      double p[4] = {std::pow(pos.lo, b.lo), std::pow(pos.lo, b.hi), std::pow(pos.hi, b.lo), std::pow(pos.hi, b.hi)};
+      double p[4] = {std::pow(pos.lo, b.lo), std::pow(pos.lo, b.hi), std::pow(pos.hi, b.lo),
+                     std::pow(pos.hi, b.hi)};
       double lo = INF, hi = -INF;
       for (double v : p) {
         if (v != v) return whole();
@@ -242,7 +258,8 @@ static interval power(const interval& a, const interval& b) {
     }
   }
   // pow(NaN, 0) and pow(1, NaN) are 1.
-  if ((a.nan && mayzero(b)) || (b.nan && a.lo <= 1 && 1 <= a.hi) || (a.nan && b.nan)) r = with(r, 1);
+  if ((a.nan && mayzero(b)) || (b.nan && a.lo <= 1 && 1 <= a.hi) || (a.nan && b.nan))
+    r = with(r, 1);
   return r;
 }
 
@@ -254,7 +271,8 @@ static interval remainder(const interval& a, const interval& b, bool* rising) {
   *rising = false;
   bool nan = a.nan || b.nan;
   if (empty(a) || empty(b)) return nothing(nan);
-  if (!(b.lo > 0 && std::isfinite(b.hi) && std::isfinite(a.lo) && std::isfinite(a.hi))) return whole();
+  if (!(b.lo > 0 && std::isfinite(b.hi) && std::isfinite(a.lo) && std::isfinite(a.hi)))
+    return whole();
   float bl = tofloat(b.lo), bh = tofloat(b.hi);
   float al = tofloat(a.lo), ah = tofloat(a.hi);
   if (!(bl > 0) || !std::isfinite(bh) || !std::isfinite(al) || !std::isfinite(ah)) return whole();
@@ -263,7 +281,7 @@ static interval remainder(const interval& a, const interval& b, bool* rising) {
     float rl = al - static_cast<float>(tl) * bl, rh = ah - static_cast<float>(th) * bl;
     if (tl == th && ((rl >= 0 && rh >= 0) || (rl < 0 && rh < 0))) {
       *rising = true;
-      return widen({modulo(al, bl), modulo(ah, bl), nan}, 1);
+      return {modulo(al, bl), modulo(ah, bl), nan};  // the evaluator's own values at the ends
     }
   }
   double m = std::max(std::fabs(static_cast<double>(al)), std::fabs(static_cast<double>(ah)));
@@ -302,7 +320,7 @@ static void step(unsigned short op, const interval& a, const interval& da, const
       return;
     case T_DURCH:
       *r = div(a, b);
-      *dr = sub(unless0(da, div(da, b)), unless0(db, div(mul(a, db), square(b))));
+      *dr = sub(unless0(da, div(da, b)), unless0(db, overpositive(mul(a, db), square(b))));
       return;
     case T_HOCH: {
       *r = power(a, b);
@@ -310,7 +328,10 @@ static void step(unsigned short op, const interval& a, const interval& da, const
       // A fixed exponent b - 1 is the double the forward mode computes, whole or not.
       interval bm1 = b.lo == b.hi && !b.nan ? point(b.lo - 1) : sub(b, {1, 1, false});
       interval t1 = b0 ? zero : unless0(da, unless0(b, mul(mul(b, power(a, bm1)), da)));
-      interval t2 = unless0(db, mul(mul(*r, monotone(domain(a, 0, INF), [](double v) { return std::log(v); }, true, 3)), db));
+      interval t2 = unless0(
+          db, mul(mul(*r, monotone(
+                              domain(a, 0, INF), [](double v) { return std::log(v); }, true, 3)),
+                  db));
       *dr = add(t1, t2);
       return;
     }
@@ -339,10 +360,11 @@ static void step(unsigned short op, const interval& a, const interval& da, const
       return;
     case T_TAN:
       *r = tangent(a);
-      *dr = unless0(da, div(da, square(sincos(a, true))));
+      *dr = unless0(da, overpositive(da, square(sincos(a, true))));
       return;
     case T_SQR:
-      *r = monotone(domain(a, 0, INF), [](double v) { return std::sqrt(v); }, true, 1);
+      *r = monotone(
+          domain(a, 0, INF), [](double v) { return std::sqrt(v); }, true, 1);
       *dr = unless0(da, div(da, mul({2, 2, false}, *r)));
       return;
     case T_ABS:
@@ -370,7 +392,8 @@ static void step(unsigned short op, const interval& a, const interval& da, const
       return;
     case T_LN:
     case T_LOG: {
-      *r = monotone(domain(a, 0, INF), [](double v) { return std::log(v); }, true, 3);
+      *r = monotone(
+          domain(a, 0, INF), [](double v) { return std::log(v); }, true, 3);
       interval ln10 = {std::log(10.0), std::log(10.0), false};
       if (op == T_LOG) *r = div(*r, ln10);
       *dr = unless0(da, div(da, op == T_LOG ? mul(a, ln10) : a));
@@ -384,26 +407,31 @@ static void step(unsigned short op, const interval& a, const interval& da, const
       if (op == T_RND) *r = steps(a, rounded, 0, false);
       if (op == T_SGN) *r = steps(a, signum, 0, true);
       if (op == T_FAK) *r = steps(a, factorial, 1, false);
-      *dr = iszero(da) || !jumps(a, *r) ? zero : whole();  // whole holds 0, the forward mode's value
+      *dr =
+          iszero(da) || !jumps(a, *r) ? zero : whole();  // whole holds 0, the forward mode's value
       return;
     }
     case T_COT:
       *r = cotangent(a);
-      *dr = unless0(da, neg(div(da, square(sincos(a, false)))));
+      *dr = unless0(da, neg(overpositive(da, square(sincos(a, false)))));
       return;
     case T_ASI:
     case T_ACO: {
       interval c = domain(a, -1, 1);
-      *r = op == T_ASI ? monotone(c, [](double v) { return std::asin(v); }, true, 3)
-                       : monotone(c, [](double v) { return std::acos(v); }, false, 3);
-      interval root = monotone(domain(sub({1, 1, false}, square(a)), 0, INF), [](double v) { return std::sqrt(v); },
-                               true, 1);
+      *r = op == T_ASI ? monotone(
+                             c, [](double v) { return std::asin(v); }, true, 3)
+                       : monotone(
+                             c, [](double v) { return std::acos(v); }, false, 3);
+      interval root = monotone(
+          domain(sub({1, 1, false}, square(a)), 0, INF), [](double v) { return std::sqrt(v); },
+          true, 1);
       *dr = unless0(da, div(op == T_ASI ? da : neg(da), root));
       return;
     }
     case T_ATA:
     case T_ACT: {
-      interval t = monotone(a, [](double v) { return std::atan(v); }, true, 3);
+      interval t = monotone(
+          a, [](double v) { return std::atan(v); }, true, 3);
       *r = op == T_ATA ? t : sub({PI_HALBE, PI_HALBE, false}, t);
       interval q = div(da, add({1, 1, false}, square(a)));
       *dr = unless0(da, op == T_ATA ? q : neg(q));
@@ -416,7 +444,8 @@ static void step(unsigned short op, const interval& a, const interval& da, const
   }
 }
 
-void evaluateinterval(const punktprogramm& p, double lo, double hi, interval* value, interval* slope) {
+void evaluateinterval(const punktprogramm& p, double lo, double hi, interval* value,
+                      interval* slope) {
   if (p.lief != 1) {
     *value = p.lief == 0 ? point(p.fest) : nothing(true);
     if (slope) *slope = p.lief == 0 ? interval{0, 0, false} : whole();

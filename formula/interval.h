@@ -18,7 +18,8 @@ inline bool mayzero(const interval& v) { return v.lo <= 0 && 0 <= v.hi; }
 // Whether the enclosure holds only finite numbers, never NaN: a proof that the values are
 // defined and bounded over the whole range.
 inline bool finite(const interval& v) {
-  return !v.nan && v.lo <= v.hi && v.lo >= -1.7976931348623157e308 && v.hi <= 1.7976931348623157e308;
+  return !v.nan && v.lo <= v.hi && v.lo >= -1.7976931348623157e308 &&
+         v.hi <= 1.7976931348623157e308;
 }
 
 // Encloses the formula `p` over every x in lo..hi (lo <= hi, both numbers): *value holds
@@ -26,4 +27,5 @@ inline bool finite(const interval& v) {
 // holds every derivative punktwert gives there, and on a range where the formula may jump
 // (int, rnd, sgn, n!, mod, a pole) it is everything and may be NaN. A slope that is
 // finite() therefore proves the curve continuous and Lipschitz on lo..hi.
-void evaluateinterval(const punktprogramm& p, double lo, double hi, interval* value, interval* slope);
+void evaluateinterval(const punktprogramm& p, double lo, double hi, interval* value,
+                      interval* slope);

@@ -5,40 +5,59 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
+#include "formula/interval.h"
 #include "formula/rechne.h"
 
-long antwortkandidaten = 0;
-bool antwortohneableitung = false;
+// The window is cut into pieces at the 240 columns (the last piece runs from column 239 to
+// the window's right edge). On every piece each source of points (a curve, or the
+// difference of two curves for their intersections) is enclosed with interval arithmetic:
+// - a value enclosure without 0 proves that the piece holds no zero;
+// - a slope enclosure of one sign proves the piece monotone: at most one zero, found by
+//   bisecting the sign change of the end values, and no turn inside;
+// - a finite slope enclosure proves the piece continuous, so that a sign change is a zero
+//   and not a jump or a pole.
+// Whatever is not proven is cut in two and looked at again, down to adjacent doubles. The
+// pieces of one source are visited from left to right; where its direction of travel
+// changes (rising to falling, or the other way, across flat stretches) lies an extremum.
+// The search stops at the first points right of where it started and spends at most its
+// budget of evaluations; where that runs out it says so instead of claiming more.
 
+static constexpr double INF = std::numeric_limits<double>::infinity();
 static constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
 
 // ---- Doubles as ordered integers: bisection to adjacent doubles in at most 64 steps ----
 
-static std::int64_t schluessel(double v) {
+static std::int64_t key(double v) {
   std::int64_t b;
   std::memcpy(&b, &v, sizeof b);
   return b < 0 ? -(b & INT64_MAX) : b;
 }
 
-static double ausschluessel(std::int64_t k) {
+static double fromkey(std::int64_t k) {
   std::int64_t b = k < 0 ? (-k) | INT64_MIN : k;
   double v;
   std::memcpy(&v, &b, sizeof v);
   return v;
 }
 
-// The double halfway between a and b in order (a < b), never a or b while they are not
-// adjacent.
-static double mitte(double a, double b) {
-  std::int64_t ka = schluessel(a), kb = schluessel(b);
-  std::uint64_t d = static_cast<std::uint64_t>(kb) - static_cast<std::uint64_t>(ka);
-  return ausschluessel(ka + static_cast<std::int64_t>(d / 2));
+static bool adjacent(double a, double b) {
+  return static_cast<std::uint64_t>(key(b)) - static_cast<std::uint64_t>(key(a)) <= 1;
 }
 
-static bool benachbart(double a, double b) {
-  std::int64_t ka = schluessel(a), kb = schluessel(b);
-  return static_cast<std::uint64_t>(kb) - static_cast<std::uint64_t>(ka) <= 1;
+// The one bisection step: a point strictly between a and b (a < b, not adjacent). Within
+// one binade or so the arithmetic middle, so that pieces stay even; across zero or many
+// binades the middle in the order of doubles, which reaches adjacent doubles in at most 64
+// steps whatever the magnitudes.
+static double middle(double a, double b) {
+  if ((a > 0 && b <= 2 * a) || (b < 0 && a >= 2 * b)) {
+    double m = a / 2 + b / 2;
+    if (m > a && m < b) return m;
+  }
+  std::int64_t ka = key(a), kb = key(b);
+  std::uint64_t d = static_cast<std::uint64_t>(kb) - static_cast<std::uint64_t>(ka);
+  return fromkey(ka + static_cast<std::int64_t>(d / 2));
 }
 
 // ---- Building the set ----
@@ -48,11 +67,11 @@ static void sample(antwortlage* l);
 void antwortbeginn(antwortlage* l, const double xs[SPALTEN], double von, double bis) {
   l->kurven.clear();
   l->werte.clear();
-  l->skala.clear();
   std::memcpy(l->xs, xs, sizeof l->xs);
   l->von = von;
   l->bis = bis;
   l->auswertungen = 0;
+  l->work = 0;
 }
 
 void antwortkurve(antwortlage* l, const double* werte) {
@@ -64,10 +83,6 @@ void antwortkurve(antwortlage* l, const double* werte) {
   } else {
     sample(l);
   }
-  double s = 0;
-  for (double v : l->werte.back())
-    if (std::isfinite(v)) s = std::max(s, std::fabs(v));
-  l->skala.push_back(s);
 }
 
 static void sample(antwortlage* l) {
@@ -88,471 +103,477 @@ static void sample(antwortlage* l) {
   programmlief = lief;
 }
 
+static long cost(const antwortlage& l, int k) {
+  return static_cast<long>(l.kurven[k].schritte.size()) + 1;
+}
+
 double antwortwert(antwortlage* l, int kurve, double x0) {
   l->auswertungen++;
+  l->work += cost(*l, kurve);
   return punktwert(l->kurven[kurve], x0, nullptr);
 }
 
-static double mitabl(antwortlage* l, int kurve, double x0, double* d) {
-  l->auswertungen++;
-  return punktwert(l->kurven[kurve], x0, d);
-}
+// ---- Sources: a curve, or the difference of two ----
 
-// What an extremum search looks at: a curve (j < 0), or the difference of two curves,
-// whose extrema near 0 are where they touch or cross twice between two columns.
-struct quelle {
-  antwortlage* l;
-  int k, j;
-  double wert(double t) const {
-    double a = antwortwert(l, k, t);
-    if (j < 0) return a;
-    double b = antwortwert(l, j, t);
-    return a != a || b != b ? std::numeric_limits<double>::quiet_NaN() : a - b;
-  }
-  double abl(double t, double* d) const {
-    double a = mitabl(l, k, t, d);
-    if (j < 0) return a;
-    double e;
-    double b = mitabl(l, j, t, &e);
-    *d -= e;
-    return a != a || b != b ? std::numeric_limits<double>::quiet_NaN() : a - b;
-  }
+struct source {
+  int k, j;  // curve k alone (j < 0), or curve k minus curve j
 };
 
-// ---- Refinement ----
+// The one value reader: the source's value at t exactly as the evaluator gives it (a
+// difference is NaN where either curve is), each curve's evaluation counted.
+static double valueof(antwortlage* l, const source& s, double t, double* slope = nullptr) {
+  l->auswertungen++;
+  l->work += cost(*l, s.k);
+  double a = punktwert(l->kurven[s.k], t, slope);
+  if (s.j < 0) return a;
+  double e;
+  l->auswertungen++;
+  l->work += cost(*l, s.j);
+  double b = punktwert(l->kurven[s.j], t, slope ? &e : nullptr);
+  if (slope) *slope -= e;
+  return a != a || b != b ? NAN_ : a - b;
+}
 
-// A value beside the curve's size in the window that is rounding, not the curve.
-static bool vernachlaessigbar(double v, double skala) { return v == 0 || std::fabs(v) <= 1e-12 * skala; }
+struct enclosure {
+  interval v, d;  // value and slope over the piece
+};
 
-// A zero of g between a and b, where g(a) and g(b) are numbers of opposite sign: bisected
-// to adjacent doubles, the end with the smaller |g|. False when the bracket meets a value
-// that is not a number, or when |g| does not shrink as the bracket does (a pole or a jump).
-template <class G>
-static bool nullstelle(G g, double a, double ga, double b, double gb, double skala, double* xr) {
-  double anfang = std::min(std::fabs(ga), std::fabs(gb));
-  while (!benachbart(a, b)) {
-    double m = mitte(a, b);
-    double gm = g(m);
-    if (gm != gm) return false;
-    if (gm == 0) {
-      *xr = m;
-      return true;
-    }
-    if ((gm < 0) == (ga < 0)) {
-      a = m;
-      ga = gm;
-    } else {
-      b = m;
-      gb = gm;
-    }
+// The enclosures of every curve over one piece, made when first asked for: the sources of
+// a full bank share their curves' pieces (every source cuts a piece at the same point).
+struct piececache {
+  std::vector<enclosure> e;
+  std::vector<char> made;
+};
+
+struct search {
+  antwortlage* l;
+  int only;     // nur
+  double from;  // points must lie right of from + tol (-inf: any)
+  double tol;   // points closer than this are one stop
+  bool all;     // keep every point (alleantworten) instead of the nearest
+  long budget;
+  bool found = false;
+  antwort best{};
+  std::vector<antwort> every;
+  bool exhausted = false;
+  double gaveup = NAN_;  // right end of the first piece left unproven
+  // Per source: the direction of travel at `edge` (the right end of its last piece):
+  // 1 rising, -1 falling, 0 unknown; and where a flat stretch before `edge` began.
+  std::vector<int> dir;
+  std::vector<double> edge, flat;
+  std::unordered_map<std::uint64_t, piececache> cache;
+};
+
+static std::uint64_t piecekey(double a, double b) {
+  return static_cast<std::uint64_t>(key(a)) * 0x9E3779B97F4A7C15ULL ^
+         static_cast<std::uint64_t>(key(b));
+}
+
+static enclosure curveover(search* s, int k, double a, double b) {
+  antwortlage* l = s->l;
+  piececache& c = s->cache[piecekey(a, b)];
+  if (c.e.empty()) {
+    c.e.resize(l->kurven.size());
+    c.made.assign(l->kurven.size(), 0);
   }
-  double ende = std::min(std::fabs(ga), std::fabs(gb));
-  if (!(ende < anfang) && !vernachlaessigbar(ende, skala)) return false;
-  *xr = std::fabs(ga) <= std::fabs(gb) ? a : b;
+  if (!c.made[k]) {
+    evaluateinterval(l->kurven[k], a, b, &c.e[k].v, &c.e[k].d);
+    c.made[k] = 1;
+    l->auswertungen++;
+    l->work += cost(*l, k);
+  }
+  return c.e[k];
+}
+
+static interval minus(const interval& p, const interval& q) {
+  bool nan = p.nan || q.nan;
+  if (!(p.lo <= p.hi) || !(q.lo <= q.hi)) return {INF, -INF, nan};
+  if ((p.hi == INF && q.hi == INF) || (p.lo == -INF && q.lo == -INF)) nan = true;  // inf - inf
+  double lo = p.lo - q.hi, hi = p.hi - q.lo;
+  if (lo != lo) lo = -INF;
+  if (hi != hi) hi = INF;
+  return {lo == 0 ? lo : std::nextafter(lo, -INF), hi == 0 ? hi : std::nextafter(hi, INF), nan};
+}
+
+static enclosure over(search* s, const source& src, double a, double b) {
+  enclosure e = curveover(s, src.k, a, b);
+  if (src.j < 0) return e;
+  enclosure f = curveover(s, src.j, a, b);
+  return {minus(e.v, f.v), minus(e.d, f.d)};
+}
+
+static bool spent(search* s) {
+  if (s->l->work < s->budget) return false;
+  s->exhausted = true;
   return true;
 }
 
-// Where a curve stops being a number between a (number) and b (not), or the other way
-// round: the last double that is a number.
-static double kante(antwortlage* l, int k, double a, double b, bool linkszahl) {
-  while (!benachbart(a, b)) {
-    double m = mitte(a, b);
-    bool zahl = antwortwert(l, k, m) == antwortwert(l, k, m);
-    if (zahl == linkszahl)
-      a = m;
-    else
-      b = m;
-  }
-  return linkszahl ? a : b;
+// ---- Points ----
+
+static bool inside(const antwortlage& l, double x0) { return x0 >= l.von && x0 <= l.bis; }
+
+static bool precedes(const antwort& a, const antwort& b) {
+  if (a.art != b.art) return a.art < b.art;
+  return a.kurve < b.kurve;
 }
 
-// Better for the extremum sought: larger for a maximum, smaller for a minimum; NaN never.
-static bool besser(double v, double w, bool max) {
+static void take(search* s, const antwort& p) {
+  if (!inside(*s->l, p.x)) return;
+  if (s->all) {
+    s->every.push_back(p);
+    return;
+  }
+  if (!(p.x > s->from + s->tol)) return;
+  if (s->found && !(p.x < s->best.x - s->tol) &&
+      !(std::fabs(p.x - s->best.x) <= s->tol && precedes(p, s->best)))
+    return;
+  s->best = p;  // of coincident points the kind that comes first in antwortart
+  s->found = true;
+}
+
+static void point(search* s, const source& src, int art, double x0) {
+  double y = antwortwert(s->l, src.k, x0);
+  take(s, {art, x0, y, src.k, src.j});
+}
+
+static void zero(search* s, const source& src, double x0) {
+  point(s, src, src.j >= 0 ? ART_SCHNITT : ART_NULL, x0);
+}
+
+static bool continuous(const enclosure& e) { return finite(e.d); }
+
+// A sign change between a and b (values fa and fb, numbers of opposite signs), bisected to
+// adjacent doubles: a zero at the end with the smaller |value| when the curve is proven
+// continuous there (`proven`, or its enclosure over the last two doubles); otherwise a
+// jump or a pole, and no point.
+static void signchange(search* s, const source& src, double a, double fa, double b, double fb,
+                       bool proven) {
+  while (!adjacent(a, b)) {
+    double m = middle(a, b);
+    double fm = valueof(s->l, src, m);
+    if (fm != fm) return;  // a hole: its edges are ends, found where the slope is unproven
+    if (fm == 0) {
+      zero(s, src, m);
+      return;
+    }
+    if ((fm < 0) == (fa < 0)) {
+      a = m;
+      fa = fm;
+    } else {
+      b = m;
+      fb = fm;
+    }
+  }
+  if (!proven && !continuous(over(s, src, a, b))) return;
+  zero(s, src, std::fabs(fa) <= std::fabs(fb) ? a : b);
+}
+
+// An extremum of the source at x0 (a maximum when `max`): a minimum or maximum of a curve,
+// and where the enclosure over the doubles beside it holds 0 (the evaluation itself cannot
+// tell it from 0) a touching zero or, for two curves, a touching intersection.
+static bool better(double v, double w, bool max) {
   if (v != v) return false;
   if (w != w) return true;
   return max ? v > w : v < w;
 }
 
-// An extremum of curve k in a..b on values alone: ternary steps in the order of doubles,
-// about 110 rounds of two evaluations. Near the extremum the values are flat to rounding,
-// so it stops where they are.
-static double nurwerte(const quelle& q, double a, double b, bool max) {
-  while (true) {
-    std::int64_t ka = schluessel(a), kb = schluessel(b);
-    std::uint64_t d = static_cast<std::uint64_t>(kb) - static_cast<std::uint64_t>(ka);
-    if (d < 3) break;
-    double m1 = ausschluessel(ka + static_cast<std::int64_t>(d / 3));
-    double m2 = ausschluessel(kb - static_cast<std::int64_t>(d / 3));
-    double v1 = q.wert(m1), v2 = q.wert(m2);
-    if (besser(v1, v2, max))
-      b = m2;
-    else
-      a = m1;
+// Where in lo..hi (a flat stretch between rising and falling, or the other way) the turn
+// lies: the forward mode's slope changes sign there, bisected to adjacent doubles, and of
+// those the better value; without a slope that says so, the better of the ends and the
+// middle.
+static double placeturn(search* s, const source& src, double lo, double hi, bool max) {
+  double sign = max ? 1 : -1;
+  double dlo, dhi;
+  valueof(s->l, src, lo, &dlo);
+  valueof(s->l, src, hi, &dhi);
+  if (dlo * sign > 0 && dhi * sign < 0) {
+    while (!adjacent(lo, hi)) {
+      double m = middle(lo, hi);
+      double dm;
+      valueof(s->l, src, m, &dm);
+      if (dm != dm) break;
+      if (dm == 0) return m;
+      if (dm * sign > 0) lo = m;
+      else hi = m;
+    }
   }
-  double best = a;
-  double bv = q.wert(a);
-  for (double t = mitte(a, b); ; t = b) {
-    double v = q.wert(t);
-    if (besser(v, bv, max)) {
+  double m = lo < hi && !adjacent(lo, hi) ? middle(lo, hi) : lo;
+  double best = m, bv = valueof(s->l, src, m);
+  for (double t : {lo, hi}) {
+    double v = valueof(s->l, src, t);
+    if (better(v, bv, max)) {
       best = t;
       bv = v;
     }
-    if (t == b) break;
   }
   return best;
 }
 
-// The extremum of curve k between a and b (sampled columns around a column that is larger,
-// or smaller, than both). The derivative's sign change is bisected to adjacent doubles;
-// where the derivative says nothing (NaN, or 0 at an end: a flat piece) the values are
-// searched instead. False when the derivative is a number of the same sign at both ends:
-// the curve rises (or falls) through the bracket, and the sampled peak is a jump or a pole.
-static bool extremum(const quelle& q, double a, double b, double spalte, bool max, double* xr) {
-  double da, db;
-  q.abl(a, &da);
-  q.abl(b, &db);
-  double s = max ? 1 : -1;
-  bool zurueck = antwortohneableitung || !(std::isfinite(da) && std::isfinite(db)) || da == 0 || db == 0;
-  if (!zurueck) {
-    if ((da > 0) == (db > 0)) return false;
-    if (!(da * s > 0 && db * s < 0)) return false;  // the wrong kind: a minimum where a maximum was sampled
-    double lo = a, hi = b;
-    bool fertig = false;
-    while (!benachbart(lo, hi)) {
-      double m = mitte(lo, hi);
-      double dm;
-      q.abl(m, &dm);
-      if (dm != dm) {
-        zurueck = true;
-        break;
-      }
-      if (dm == 0) {
-        *xr = m;
-        fertig = true;
-        break;
-      }
-      if (dm * s > 0)
-        lo = m;
-      else
-        hi = m;
-    }
-    if (fertig) return true;
-    if (!zurueck) {
-      *xr = besser(q.wert(hi), q.wert(lo), max) ? hi : lo;
-      return true;
-    }
-  }
-  double t = nurwerte(q, a, b, max);
-  // The values' search never ends worse than the sampled column.
-  *xr = besser(q.wert(spalte), q.wert(t), max) ? spalte : t;
-  return true;
-}
-
-// ---- Candidates from the columns ----
-
-enum kandidatart { K_WECHSEL, K_NULL, K_EXTR, K_ENDE, K_YACHSE };
-
-struct kandidat {
-  double lo, hi;  // every point it yields lies in lo..hi
-  int art;        // kandidatart
-  int c;          // column (K_WECHSEL, K_ENDE: columns c and c + 1)
-  int k, j;       // curve, and the other curve of an intersection or -1
-  int breite;     // K_EXTR: 1, or 2 for two equal columns at the top
-  bool max;       // K_EXTR
-};
-
-// f(x) - g(x) where both are numbers, else NaN.
-static double differenz(antwortlage* l, int k, int j, double t) {
-  double a = antwortwert(l, k, t), b = antwortwert(l, j, t);
-  if (a != a || b != b) return NAN_;
-  return a - b;
-}
-
-// The candidates are made one column at a time, in the order of their left ends: every
-// candidate made for column c has lo = xs[c]. A search stops at the first columns that
-// yield a point, so a press looks at a few columns of the 255 curves and their 32385
-// pairs, not at the whole window.
-
-// A zero of the values v (a curve, or a difference of two) starting at column c: an exact
-// 0 (but not within a stretch of zeros: a constant 0, a curve lying on another, has no
-// stops) or a change of sign to column c + 1.
-template <class V>
-static void nullbei(const antwortlage& l, V v, int c, int k, int j, std::vector<kandidat>* out) {
-  double a = v(c);
-  if (a == 0) {
-    bool links = c > 0 && v(c - 1) == 0, rechts = c + 1 < SPALTEN && v(c + 1) == 0;
-    if (!links && !rechts) out->push_back({l.xs[c], l.xs[c], K_NULL, c, k, j, 1, false});
-  } else if (c + 1 < SPALTEN) {
-    double b = v(c + 1);
-    if (b != 0 && std::isfinite(a) && std::isfinite(b) && (a < 0) != (b < 0))
-      out->push_back({l.xs[c], l.xs[c + 1], K_WECHSEL, c, k, j, 1, false});
+static void turn(search* s, const source& src, double lo, double hi, bool max) {
+  double x0 = lo < hi ? placeturn(s, src, lo, hi, max) : lo;
+  double y = valueof(s->l, src, x0);
+  if (!std::isfinite(y)) return;
+  bool touches =
+      y == 0 || mayzero(over(s, src, std::nextafter(x0, -INF), std::nextafter(x0, INF)).v);
+  if (touches) {
+    zero(s, src, x0);
+  } else if (src.j < 0) {
+    point(s, src, max ? ART_MAX : ART_MIN, x0);
   }
 }
 
-static void kurvebei(const antwortlage& l, int k, int c, std::vector<kandidat>* out) {
-  const double* v = l.werte[k].data();
-  nullbei(l, [v](int i) { return v[i]; }, c, k, -1, out);
-  // An extremum around column m = c + 1, larger (smaller) than both neighbours, or two equal
-  // columns at the top; the window's edge columns are never extrema.
-  int m = c + 1;
-  if (m + 1 < SPALTEN && std::isfinite(v[c]) && std::isfinite(v[m]) && std::isfinite(v[m + 1])) {
-    for (bool max : {true, false}) {
-      double s = max ? 1 : -1;
-      if (s * v[m] > s * v[c] && s * v[m] > s * v[m + 1])
-        out->push_back({l.xs[c], l.xs[m + 1], K_EXTR, m, k, -1, 1, max});
-      else if (m + 2 < SPALTEN && std::isfinite(v[m + 2]) && s * v[m] > s * v[c] && v[m] == v[m + 1] &&
-               s * v[m + 1] > s * v[m + 2])
-        out->push_back({l.xs[c], l.xs[m + 2], K_EXTR, m, k, -1, 2, max});
-    }
+static constexpr int UNKNOWN = 0, FLAT = 2;
+
+// The source travels in direction d (1, -1, FLAT or UNKNOWN) over a..b.
+static void travel(search* s, int id, const source& src, double a, double b, int d) {
+  bool joined = s->edge[id] == a;
+  if (!joined || d == UNKNOWN) {
+    s->dir[id] = UNKNOWN;
+    s->flat[id] = NAN_;
   }
-  if (c + 1 < SPALTEN && (v[c] == v[c]) != (v[c + 1] == v[c + 1]))
-    out->push_back({l.xs[c], l.xs[c + 1], K_ENDE, c, k, -1, 1, false});
-  // The y axis belongs to the column at or left of x = 0.
-  if (l.xs[c] <= 0 && (c + 1 == SPALTEN ? 0 <= l.bis : 0 < l.xs[c + 1]))
-    out->push_back({l.xs[c], 0.0, K_YACHSE, c, k, -1, 1, false});
+  s->edge[id] = b;
+  if (d == UNKNOWN) return;
+  if (d == FLAT) {
+    if (s->flat[id] != s->flat[id]) s->flat[id] = a;
+    return;
+  }
+  if (s->dir[id] != UNKNOWN && s->dir[id] != d) {
+    double f = s->flat[id];
+    turn(s, src, f == f ? f : a, a, s->dir[id] > 0);
+  }
+  s->dir[id] = d;
+  s->flat[id] = NAN_;
 }
 
-static void schnittbei(const antwortlage& l, int k, int j, int c, std::vector<kandidat>* out) {
-  const double* a = l.werte[k].data();
-  const double* b = l.werte[j].data();
-  auto d = [a, b](int i) { return std::isfinite(a[i]) && std::isfinite(b[i]) ? a[i] - b[i] : NAN_; };
-  nullbei(l, d, c, k, j, out);
-  // The curves come close around column m without crossing at a column: where the
-  // parabola through the three differences dips at least three quarters of the way to 0,
-  // they may touch or cross twice in between.
-  int m = c + 1;
-  if (m + 1 >= SPALTEN) return;
-  double p = d(c), q = d(m), r = d(m + 1);
-  if (!std::isfinite(p) || !std::isfinite(q) || !std::isfinite(r) || q == 0) return;
-  bool max = q < 0;
-  double s = max ? -1 : 1;
-  if (!(s * q < s * p && s * q < s * r)) return;
-  double kruemmung = p + r - 2 * q;
-  double tief = q - (r - p) * (r - p) / (8 * kruemmung);
-  if (!(s * tief <= 0.25 * s * q)) return;
-  out->push_back({l.xs[c], l.xs[m + 1], K_EXTR, m, k, j, 1, max});
+// The direction an enclosure proves: FLAT for a constant, 1 or -1 for a slope of one sign
+// (a staircase without a finite slope still keeps its sign), else UNKNOWN. Only where
+// every value is a number.
+static int proven(const enclosure& e) {
+  if (e.v.nan || !(e.v.lo <= e.v.hi)) return UNKNOWN;
+  // Values that rounding alone could make (a few doubles apart) have no turn worth a stop.
+  if (std::isfinite(e.v.lo) && key(e.v.hi) - key(e.v.lo) <= 8) return FLAT;
+  if (!(e.d.lo <= e.d.hi)) return UNKNOWN;
+  // A slope of one sign but without a finite bound proves a staircase monotone, or a curve
+  // beside a pole; across the pole itself the values run from one infinity through 0 to the
+  // other.
+  if (!finite(e.d) && !(std::isfinite(e.v.lo) && std::isfinite(e.v.hi)) && mayzero(e.v))
+    return UNKNOWN;
+  if (!e.d.nan && e.d.lo == 0 && e.d.hi == 0) return FLAT;
+  if (e.d.lo >= 0) return 1;
+  if (e.d.hi <= 0) return -1;
+  return UNKNOWN;
 }
 
-// Every candidate whose left end is column c.
-static void spalte(const antwortlage& l, int nur, int c, std::vector<kandidat>* out) {
-  int n = static_cast<int>(l.kurven.size());
+// Two adjacent doubles: zeros at their values, a sign change (a zero where the piece is
+// continuous), an end where the curve stops being a number (a zero when the enclosure
+// holds 0 there).
+static void leaf(search* s, int id, const source& src, double a, double b, const enclosure& e) {
+  double fa = valueof(s->l, src, a), fb = valueof(s->l, src, b);
+  bool na = fa == fa, nb = fb == fb;
+  if (na != nb) {
+    double at = na ? a : b, v = na ? fa : fb;
+    if (v == 0 || mayzero(e.v)) {
+      zero(s, src, at);
+    } else if (src.j < 0 && std::isfinite(v)) {
+      point(s, src, ART_ENDE, at);
+    }
+    travel(s, id, src, a, b, UNKNOWN);
+    return;
+  }
+  if (!na) {
+    travel(s, id, src, a, b, UNKNOWN);
+    return;
+  }
+  if (fa == 0) zero(s, src, a);
+  if (fb == 0) zero(s, src, b);
+  if (fa != 0 && fb != 0 && (fa < 0) != (fb < 0) && continuous(e))
+    zero(s, src, std::fabs(fa) <= std::fabs(fb) ? a : b);
+  // The slope is not proven here: the values of two doubles differ by rounding as much as
+  // by the curve, so they are one flat stretch, and the turn lies in its middle. Where the
+  // curve may jump between them, nothing is known.
+  travel(s, id, src, a, b, fa != fb && !continuous(e) ? UNKNOWN : FLAT);
+}
+
+// Everything the source does over a..b, from left to right.
+static void analyse(search* s, int id, const source& src, double a, double b) {
+  if (s->exhausted) return;
+  if (!s->all && s->found && a > s->best.x + s->tol) return;  // all of it lies beyond the answer
+  if (!s->all && b < s->from - s->tol) {                      // all of it lies behind the start
+    travel(s, id, src, a, b, UNKNOWN);
+    return;
+  }
+  if (spent(s)) {
+    if (s->gaveup != s->gaveup) s->gaveup = b;
+    return;
+  }
+  enclosure e = over(s, src, a, b);
+  if (!(e.v.lo <= e.v.hi)) {  // not a number anywhere here
+    travel(s, id, src, a, b, UNKNOWN);
+    return;
+  }
+  bool nozero = !e.v.nan && !mayzero(e.v);
+  if (nozero && src.j >= 0) {  // two curves apart: nothing to find
+    travel(s, id, src, a, b, UNKNOWN);
+    return;
+  }
+  int d = proven(e);
+  if (d == UNKNOWN && (a == b || adjacent(a, b))) {
+    leaf(s, id, src, a, b, e);
+    return;
+  }
+  if (d != UNKNOWN) {
+    if (!nozero) {
+      double fa = valueof(s->l, src, a), fb = valueof(s->l, src, b);
+      if (fa == 0 && fb != 0) zero(s, src, a);
+      if (fb == 0 && fa != 0) zero(s, src, b);
+      // Both 0 on a constant or a curve lying on another: a stretch of zeros, no stop.
+      if (fa == fa && fb == fb && fa != 0 && fb != 0 && (fa < 0) != (fb < 0))
+        signchange(s, src, a, fa, b, fb, continuous(e));
+    }
+    travel(s, id, src, a, b, d);
+    return;
+  }
+  double m = middle(a, b);
+  analyse(s, id, src, a, m);
+  analyse(s, id, src, m, b);
+}
+
+// ---- The search over the pieces ----
+
+// The pieces' edges: the window's left edge, the columns inside it, its right edge.
+static int edges(const antwortlage& l, double out[SPALTEN + 2]) {
+  int n = 0;
+  out[n++] = l.von;
+  for (int c = 0; c < SPALTEN; c++)
+    if (l.xs[c] > out[n - 1] && l.xs[c] < l.bis) out[n++] = l.xs[c];
+  if (l.bis > out[n - 1]) out[n++] = l.bis;
+  return n;
+}
+
+static long budgetof(const antwortlage& l) {
+  if (l.budget > 0) return l.budget;
+  return ANSWER_BUDGET_BASE + ANSWER_BUDGET_PER_CURVE * static_cast<long>(l.kurven.size());
+}
+
+static void run(search* s, int firstpiece) {
+  antwortlage* l = s->l;
+  int n = static_cast<int>(l->kurven.size());
+  std::vector<source> sources;
   for (int k = 0; k < n; k++)
-    if (nur < 0 || k == nur) kurvebei(l, k, c, out);
+    if (s->only < 0 || k == s->only) sources.push_back({k, -1});
   for (int k = 0; k < n; k++)
     for (int j = k + 1; j < n; j++)
-      if (nur < 0 || k == nur || j == nur) schnittbei(l, k, j, c, out);
+      if (s->only < 0 || k == s->only || j == s->only) sources.push_back({k, j});
+  s->dir.assign(sources.size(), UNKNOWN);
+  s->edge.assign(sources.size(), NAN_);
+  s->flat.assign(sources.size(), NAN_);
+  double e[SPALTEN + 2];
+  int ne = edges(*l, e);
+  for (int p = firstpiece; p + 1 < ne && !s->exhausted; p++) {
+    double a = e[p], b = e[p + 1];
+    if (!s->all && s->found && a > s->best.x + s->tol) break;
+    // The y axis, where the curve is a finite number there.
+    if (a <= 0 && 0 <= b && (p == 0 || a < 0))
+      for (const source& src : sources) {
+        if (src.j >= 0) continue;
+        double y = antwortwert(l, src.k, 0.0);
+        if (std::isfinite(y)) take(s, {ART_YACHSE, 0.0, y, src.k, -1});
+      }
+    s->cache.clear();
+    for (int id = 0; id < static_cast<int>(sources.size()); id++) analyse(s, id, sources[id], a, b);
+  }
+  if (ne == 1 && inside(*l, l->von)) {  // a window of no width: its one x
+    for (const source& src : sources) {
+      double v = valueof(l, src, l->von);
+      if (v == 0) zero(s, src, l->von);
+    }
+  }
 }
 
-// The points one candidate yields (up to three: a dipping extremum brings its two zeros).
-static void verfeinere(antwortlage* l, const kandidat& c, std::vector<antwort>* out) {
-  antwortkandidaten++;
-  int k = c.k;
-  const double* v = l->werte[k].data();
-  if (c.j >= 0 && c.art == K_EXTR) {
-    quelle q = {l, k, c.j};
-    double xm;
-    if (!extremum(q, c.lo, c.hi, l->xs[c.c], c.max, &xm)) return;
-    double dm = q.wert(xm), da = q.wert(c.lo), db = q.wert(c.hi);
-    double skala = std::max(l->skala[k], l->skala[c.j]);
-    if (vernachlaessigbar(dm, skala)) {
-      out->push_back({ART_SCHNITT, xm, antwortwert(l, k, xm), k, c.j});  // they touch
-      return;
-    }
-    if (!(c.max ? dm > 0 && da < 0 && db < 0 : dm < 0 && da > 0 && db > 0)) return;
-    auto g = [&](double t) { return q.wert(t); };
-    double x0;
-    if (nullstelle(g, c.lo, da, xm, dm, skala, &x0)) out->push_back({ART_SCHNITT, x0, antwortwert(l, k, x0), k, c.j});
-    if (nullstelle(g, xm, dm, c.hi, db, skala, &x0)) out->push_back({ART_SCHNITT, x0, antwortwert(l, k, x0), k, c.j});
+// Where the budget ran out before a point was proven, the answer is that place.
+static void gaveup(search* s) {
+  if (!s->exhausted || s->gaveup != s->gaveup) return;
+  double at = s->gaveup;
+  if (s->found && s->best.x < at) return;  // proven complete up to the answer
+  // Still a stop right of the start, so that the next press goes on beyond it.
+  if (!s->all && !(at > s->from + s->tol)) at = std::nextafter(s->from + s->tol, INF);
+  if (at > s->l->bis) at = s->l->bis;
+  antwort p = {ART_MAYBEMORE, at,
+               s->l->kurven.empty() ? NAN_ : antwortwert(s->l, s->only < 0 ? 0 : s->only, at),
+               s->only < 0 ? 0 : s->only, -1};
+  if (s->all) {
+    s->every.push_back(p);
     return;
   }
-  if (c.j >= 0) {
-    double x0 = c.lo;
-    if (c.art == K_WECHSEL) {
-      double ga = differenz(l, k, c.j, c.lo), gb = differenz(l, k, c.j, c.hi);
-      if (!std::isfinite(ga) || !std::isfinite(gb)) return;
-      double s = std::max(l->skala[k], l->skala[c.j]);
-      if (!nullstelle([&](double t) { return differenz(l, k, c.j, t); }, c.lo, ga, c.hi, gb, s, &x0)) return;
-    }
-    out->push_back({ART_SCHNITT, x0, antwortwert(l, k, x0), k, c.j});
-    return;
-  }
-  auto f = [&](double t) { return antwortwert(l, k, t); };
-  switch (c.art) {
-    case K_NULL:
-      out->push_back({ART_NULL, c.lo, 0.0, k, -1});
-      return;
-    case K_WECHSEL: {
-      double x0;
-      if (nullstelle(f, c.lo, v[c.c], c.hi, v[c.c + 1], l->skala[k], &x0))
-        out->push_back({ART_NULL, x0, f(x0), k, -1});
-      return;
-    }
-    case K_ENDE: {
-      bool links = v[c.c] == v[c.c];
-      double x0 = kante(l, k, c.lo, c.hi, links);
-      out->push_back({ART_ENDE, x0, f(x0), k, -1});
-      return;
-    }
-    case K_YACHSE: {
-      double y0 = f(0.0);
-      if (y0 == y0) out->push_back({ART_YACHSE, 0.0, y0, k, -1});
-      return;
-    }
-    default: break;
-  }
-  double xm;
-  if (!extremum(quelle{l, k, -1}, c.lo, c.hi, l->xs[c.c], c.max, &xm)) return;
-  double ym = f(xm);
-  // It must stand above (below) the bracket's ends, else the sampled peak was not one.
-  double ya = f(c.lo), yb = f(c.hi);
-  if (!(c.max ? ym >= ya && ym >= yb : ym <= ya && ym <= yb)) return;
-  if (vernachlaessigbar(ym, l->skala[k])) {
-    out->push_back({ART_NULL, xm, ym, k, -1});  // touching zero
-    return;
-  }
-  out->push_back({c.max ? ART_MAX : ART_MIN, xm, ym, k, -1});
-  // A minimum below 0 between columns above 0 (a maximum above 0 between columns below):
-  // two zeros between the same two columns.
-  bool taucht = c.max ? ym > 0 && ya < 0 && yb < 0 : ym < 0 && ya > 0 && yb > 0;
-  if (!taucht) return;
-  double x0;
-  if (nullstelle(f, c.lo, ya, xm, ym, l->skala[k], &x0)) out->push_back({ART_NULL, x0, f(x0), k, -1});
-  if (nullstelle(f, xm, ym, c.hi, yb, l->skala[k], &x0)) out->push_back({ART_NULL, x0, f(x0), k, -1});
+  s->best = p;
+  s->found = true;
 }
 
-// Points closer than this are one stop.
-static double toleranz(const antwortlage& l) {
+static double tolerance(const antwortlage& l) {
   double t = 1e-10 * std::fabs(l.bis - l.von);
   return std::isfinite(t) ? t : 0;
 }
 
-static bool innen(const antwortlage& l, const antwort& a) { return a.x >= l.von && a.x <= l.bis; }
-
-static bool vorrang(const antwort& a, const antwort& b) {
-  if (a.art != b.art) return a.art < b.art;
-  return a.kurve < b.kurve;
-}
-
-// A sign change being bisected, for the search below.
-struct klammer {
-  double a, ga, b, gb, anfang;
-  const kandidat* k;
-};
-
-// The value whose zero a sign change candidate seeks: the curve, or the difference of two.
-static double nullwert(antwortlage* l, const kandidat& k, double t) {
-  return k.j >= 0 ? differenz(l, k.k, k.j, t) : antwortwert(l, k.k, t);
-}
-
-static bool nimm(const antwortlage& l, const antwort& p, double ab, bool alle, double tol, bool gefunden,
-                 antwort* out) {
-  if (!innen(l, p) || (!alle && !(p.x > ab + tol))) return false;
-  if (gefunden && !(p.x < out->x - tol) && !(std::fabs(p.x - out->x) <= tol && vorrang(p, *out))) return false;
-  *out = p;  // of coincident points the kind that comes first in antwortart
+bool naechsteantwort(antwortlage* l, int nur, double ab, antwort* out) {
+  if (nur >= static_cast<int>(l->kurven.size()) || l->kurven.empty()) return false;
+  if (!(l->von <= l->bis)) return false;
+  l->work = 0;
+  search s;
+  s.l = l;
+  s.only = nur;
+  s.from = ab;
+  s.tol = tolerance(*l);
+  s.all = false;
+  s.budget = budgetof(*l);
+  // From the piece holding ab (a turn right at ab is no stop: it is not right of ab).
+  double e[SPALTEN + 2];
+  int ne = edges(*l, e);
+  int first = 0;
+  while (first + 2 < ne && e[first + 1] <= ab - s.tol) first++;
+  run(&s, first);
+  gaveup(&s);
+  if (!s.found && !s.exhausted) {
+    // After the rightmost point, the leftmost.
+    l->work = 0;
+    search w;
+    w.l = l;
+    w.only = nur;
+    w.from = -INF;
+    w.tol = s.tol;
+    w.all = false;
+    w.budget = s.budget;
+    run(&w, 0);
+    gaveup(&w);
+    s = w;
+  }
+  if (!s.found) return false;
+  *out = s.best;
   return true;
 }
 
-// The leftmost point right of `ab` + tolerance (any point when `alle`), from column `von`
-// on. The sign changes of a column are bisected together, always the one whose bracket
-// starts leftmost, so that of hundreds of intersections in one column only those near the
-// answer are bisected to the end.
-static bool suche(antwortlage* l, int nur, int von, double ab, bool alle, antwort* out) {
-  double tol = toleranz(*l);
-  bool gefunden = false;
-  std::vector<antwort> punkte;
-  std::vector<kandidat> ks;
-  std::vector<klammer> offen;
-  auto spaeter = [](const klammer& p, const klammer& q) { return p.a > q.a; };
-  for (int c = von; c < SPALTEN; c++) {
-    if (gefunden && l->xs[c] > out->x + tol) break;
-    ks.clear();
-    offen.clear();
-    spalte(*l, nur, c, &ks);
-    for (const kandidat& k : ks) {
-      if (!alle && !(k.hi > ab + tol)) continue;
-      if (k.art == K_WECHSEL) {
-        antwortkandidaten++;
-        double ga = nullwert(l, k, k.lo), gb = nullwert(l, k, k.hi);
-        if (std::isfinite(ga) && std::isfinite(gb) && ga != 0 && gb != 0 && (ga < 0) != (gb < 0))
-          offen.push_back({k.lo, ga, k.hi, gb, std::min(std::fabs(ga), std::fabs(gb)), &k});
-        continue;
-      }
-      punkte.clear();
-      verfeinere(l, k, &punkte);
-      for (const antwort& p : punkte) gefunden = nimm(*l, p, ab, alle, tol, gefunden, out) || gefunden;
-    }
-    std::make_heap(offen.begin(), offen.end(), spaeter);
-    while (!offen.empty()) {
-      std::pop_heap(offen.begin(), offen.end(), spaeter);
-      klammer z = offen.back();
-      offen.pop_back();
-      if (gefunden && z.a > out->x + tol) break;  // every other bracket starts further right
-      if (!alle && !(z.b > ab + tol)) continue;   // all of it at or left of ab
-      const kandidat& k = *z.k;
-      double x0 = NAN_;
-      if (benachbart(z.a, z.b)) {
-        double ende = std::min(std::fabs(z.ga), std::fabs(z.gb));
-        double skala = k.j >= 0 ? std::max(l->skala[k.k], l->skala[k.j]) : l->skala[k.k];
-        if (!(ende < z.anfang) && !vernachlaessigbar(ende, skala)) continue;  // a pole or a jump
-        x0 = std::fabs(z.ga) <= std::fabs(z.gb) ? z.a : z.b;
-      } else {
-        double m = mitte(z.a, z.b);
-        double gm = nullwert(l, k, m);
-        if (gm != gm) continue;  // a hole in the bracket: its edges are ends of curves
-        if (gm == 0) {
-          x0 = m;
-        } else {
-          if ((gm < 0) == (z.ga < 0)) {
-            z.a = m;
-            z.ga = gm;
-          } else {
-            z.b = m;
-            z.gb = gm;
-          }
-          offen.push_back(z);
-          std::push_heap(offen.begin(), offen.end(), spaeter);
-          continue;
-        }
-      }
-      antwort p = {k.j >= 0 ? ART_SCHNITT : ART_NULL, x0, antwortwert(l, k.k, x0), k.k, k.j};
-      gefunden = nimm(*l, p, ab, alle, tol, gefunden, out) || gefunden;
-    }
-  }
-  return gefunden;
-}
-
-bool naechsteantwort(antwortlage* l, int nur, double ab, antwort* out) {
-  antwortkandidaten = 0;
-  if (nur >= static_cast<int>(l->kurven.size())) return false;
-  // Candidates reach at most three columns to the right of their left end.
-  int von = 0;
-  while (von + 1 < SPALTEN && l->xs[von + 1] <= ab) von++;
-  von = von >= 3 ? von - 3 : 0;
-  if (suche(l, nur, von, ab, false, out)) return true;
-  return suche(l, nur, 0, ab, true, out);
-}
-
 std::vector<antwort> alleantworten(antwortlage* l, int nur) {
-  antwortkandidaten = 0;
-  std::vector<antwort> alle;
-  if (nur >= static_cast<int>(l->kurven.size())) return alle;
-  std::vector<kandidat> ks;
-  for (int c = 0; c < SPALTEN; c++) spalte(*l, nur, c, &ks);
-  std::vector<antwort> punkte;
-  for (const kandidat& c : ks) verfeinere(l, c, &punkte);
-  std::vector<antwort> innenpunkte;
-  for (const antwort& p : punkte)
-    if (innen(*l, p)) innenpunkte.push_back(p);
-  std::sort(innenpunkte.begin(), innenpunkte.end(), [](const antwort& a, const antwort& b) {
-    return a.x < b.x || (a.x == b.x && vorrang(a, b));
+  std::vector<antwort> all;
+  if (nur >= static_cast<int>(l->kurven.size()) || l->kurven.empty()) return all;
+  if (!(l->von <= l->bis)) return all;
+  l->work = 0;
+  search s;
+  s.l = l;
+  s.only = nur;
+  s.from = -INF;
+  s.tol = tolerance(*l);
+  s.all = true;
+  s.budget = budgetof(*l) * SPALTEN;  // a search's worth for every piece
+  run(&s, 0);
+  gaveup(&s);
+  std::sort(s.every.begin(), s.every.end(), [](const antwort& a, const antwort& b) {
+    return a.x < b.x || (a.x == b.x && precedes(a, b));
   });
-  double tol = toleranz(*l);
-  for (const antwort& p : innenpunkte) {
-    if (!alle.empty() && p.x - alle.back().x <= tol) {
-      if (vorrang(p, alle.back())) alle.back() = p;
+  for (const antwort& p : s.every) {
+    if (!all.empty() && p.x - all.back().x <= s.tol) {
+      if (precedes(p, all.back())) all.back() = p;
       continue;
     }
-    alle.push_back(p);
+    all.push_back(p);
   }
-  return alle;
+  return all;
 }

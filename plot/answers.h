@@ -1,6 +1,7 @@
 // Points of interest on plotted curves: zeros, extrema, intersections, crossings of the
-// y axis and ends of curves, found from the sampled columns and refined with the
-// evaluator's exact arithmetic to adjacent doubles. Independent of the plot screens.
+// y axis and ends of curves, found with proof by interval arithmetic over the compiled
+// programs and refined with the evaluator's exact arithmetic to adjacent doubles.
+// Independent of the plot screens.
 #pragma once
 
 #include <array>
@@ -9,8 +10,17 @@
 #include "formula/program.h"
 
 // Kinds of points, in the order that decides which kind a stop shows when several points
-// coincide (the lower wins).
-enum antwortart { ART_SCHNITT = 0, ART_NULL, ART_MIN, ART_MAX, ART_ENDE, ART_YACHSE };
+// coincide (the lower wins). ART_MAYBEMORE is no point: the search ran out of its budget
+// there and cannot say what the curves do nearby.
+enum antwortart {
+  ART_SCHNITT = 0,
+  ART_NULL,
+  ART_MIN,
+  ART_MAX,
+  ART_ENDE,
+  ART_YACHSE,
+  ART_MAYBEMORE
+};
 
 struct antwort {
   int art;      // antwortart
@@ -19,14 +29,21 @@ struct antwort {
   int andere;   // the other curve of an intersection, else -1
 };
 
+// Evaluations a search may spend, counted in instructions of the curves' programs (an
+// evaluation of a curve costs its program's length plus one): about a millisecond for
+// one curve, and for a full bank of long curves still within fifty.
+constexpr long ANSWER_BUDGET_BASE = 60000;
+constexpr long ANSWER_BUDGET_PER_CURVE = 6000;
+
 // The curves of one window: their programs and their values at the 240 columns.
 struct antwortlage {
   std::vector<punktprogramm> kurven;
   std::vector<std::array<double, SPALTEN>> werte;
-  std::vector<double> skala;  // largest |value| over the curve's columns that are numbers
   double xs[SPALTEN] = {};
   double von = 0, bis = 0;  // the window's x range: points lie within it
-  long auswertungen = 0;    // evaluations of programs since the last clear
+  long auswertungen = 0;    // evaluations of programs (points and intervals) since the last clear
+  long work = 0;            // what the last search spent, in instructions
+  long budget = 0;          // what one search may spend; 0: the default for the set's curves
 };
 
 // Starts a set for the window von..bis with columns xs (as the plotters' columnx).
@@ -43,15 +60,9 @@ double antwortwert(antwortlage* l, int kurve, double x0);
 // The nearest point strictly right of `ab` (beyond coincidence) inside the window, after
 // the rightmost the leftmost. `nur` -1: points of every curve and every intersection;
 // otherwise the points of that curve and its intersections with the others. False when
-// there is none at all.
+// there is none at all. When the budget ran out before the next point was proven, the
+// answer is an ART_MAYBEMORE where the search had to give up.
 bool naechsteantwort(antwortlage* l, int nur, double ab, antwort* out);
-// Every point in the window in ascending x, coincident points as one (for tests and tools).
+// Every point in the window in ascending x, coincident points as one (for tests and
+// tools), with an ART_MAYBEMORE where the budget ran out.
 std::vector<antwort> alleantworten(antwortlage* l, int nur);
-
-// Upper bound of the evaluations one candidate's refinement may take; a search takes at
-// most this many per candidate it refines.
-constexpr long AUSWERTUNGEN_JE_KANDIDAT = 600;
-// How many candidates the last search refined.
-extern long antwortkandidaten;
-// Test switch: refine extrema without the derivative (the fallback on values alone).
-extern bool antwortohneableitung;

@@ -15,11 +15,11 @@
 
 static plotcurve curvelist[255];
 static int ncurves = 0;
-static int snapped = -1;        // snapped curve: place in `curvelist`, -1 free
-static bool onpoint = false;    // the cross-hair stands on `point`
+static int snapped = -1;      // snapped curve: place in `curvelist`, -1 free
+static bool onpoint = false;  // the cross-hair stands on `point`
 static antwort point;
-static int pointcolumn = 0;     // the column it was put on
-static antwortlage answerset;   // the curves of the sampled window, made when first needed
+static int pointcolumn = 0;    // the column it was put on
+static antwortlage answerset;  // the curves of the sampled window, made when first needed
 static bool answersetvalid = false;
 
 int answercurve() { return snapped; }
@@ -118,7 +118,8 @@ static void changecurve(int direction) {
   int end = -1;  // the lowest (for up) or highest (for down), for the way around
   for (int i = 0; i < ncurves; i++) {
     if (i == snapped || w[i] != w[i]) continue;
-    bool beyond = w[snapped] != w[snapped] || (direction > 0 ? before(snapped, i) : before(i, snapped));
+    bool beyond =
+        w[snapped] != w[snapped] || (direction > 0 ? before(snapped, i) : before(i, snapped));
     if (beyond && (next < 0 || (direction > 0 ? before(i, next) : before(next, i)))) next = i;
     if (end < 0 || (direction > 0 ? before(i, end) : before(end, i))) end = i;
   }
@@ -215,15 +216,18 @@ bool crosshairtexts(legendtext* out, int* n) {
   legendtext& lx = legendline(out, n, 240, 191, true);
   legendtext& ly = legendline(out, n, 240, 199, true);
   if (onpoint) {
-    static const char* const names[2][6] = {
-        {"Schnittpunkt", "Nullstelle", "Minimum", "Maximum", "Kurvenende", "y-Achse"},
-        {"Intersection", "Zero", "Minimum", "Maximum", "End of curve", "y axis"}};
-    int kind = point.art >= 0 && point.art < 6 ? point.art : 1;
+    // By antwortart; the last is where the search ran out of time and cannot say more.
+    static const char* const names[2][7] = {{"Schnittpunkt", "Nullstelle", "Minimum", "Maximum",
+                                             "Kurvenende", "y-Achse", "Vielleicht mehr hier"},
+                                            {"Intersection", "Zero", "Minimum", "Maximum",
+                                             "End of curve", "y axis", "Maybe more here"}};
+    int kind = point.art >= 0 && point.art < 7 ? point.art : 1;
     const char* name = names[english() ? 1 : 0][kind];
-    if (point.andere >= 0)
-      std::snprintf(head.text, 256, "%s %d/%d", name, curvenumber(point.kurve), curvenumber(point.andere));
-    else
-      std::snprintf(head.text, 256, "%s %d", name, curvenumber(point.kurve));
+    if (point.art == ART_MAYBEMORE) std::snprintf(head.text, 256, "%s", name);
+    else if (point.andere >= 0)
+      std::snprintf(head.text, 256, "%s %d/%d", name, curvenumber(point.kurve),
+                    curvenumber(point.andere));
+    else std::snprintf(head.text, 256, "%s %d", name, curvenumber(point.kurve));
     if (point.kurve >= 0 && point.kurve < ncurves) head.farbe = curvelist[point.kurve].colour;
     std::snprintf(lx.text, 256, "X:%.10g", shownnumber(point.x));
     std::snprintf(ly.text, 256, "Y:%.10g", shownnumber(point.y));
@@ -232,11 +236,10 @@ bool crosshairtexts(legendtext* out, int* n) {
   std::snprintf(head.text, 256, "%s %d", english() ? "Curve" : "Kurve", curvenumber(snapped));
   if (snapped < ncurves) head.farbe = curvelist[snapped].colour;
   double wx = columnx(xx);
-  double wy = answersetvalid && snapped < ncurves ? snappedvalue() : std::numeric_limits<double>::quiet_NaN();
+  double wy = answersetvalid && snapped < ncurves ? snappedvalue()
+                                                  : std::numeric_limits<double>::quiet_NaN();
   std::snprintf(lx.text, 256, "X:%.10g", shownnumber(wx));
-  if (wy == wy)
-    std::snprintf(ly.text, 256, "Y:%.10g", wy);
-  else
-    std::snprintf(ly.text, 256, "Y: %s", english() ? "not a number" : "keine Zahl");
+  if (wy == wy) std::snprintf(ly.text, 256, "Y:%.10g", wy);
+  else std::snprintf(ly.text, 256, "Y: %s", english() ? "not a number" : "keine Zahl");
   return true;
 }

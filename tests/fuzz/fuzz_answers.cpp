@@ -1,6 +1,8 @@
 // Points of interest on arbitrary formulas (any token codes, checked or not) in any
-// window: no crash, no undefined behaviour, every search ends within its bound of
-// evaluations, every point lies in the window, and its y is the evaluator's value at its x.
+// window: no crash, no undefined behaviour, every search ends within its budget (and the
+// bisection it was in when the budget ran out), every point lies in the window, and its y
+// is the evaluator's value at its x.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -61,13 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fanzahl = static_cast<unsigned short>(n[k]);
     antwortkurve(&l);
   }
-  antwortohneableitung = flags & 64;
+  // What a search may spend beyond its budget: the bisections under way when it runs out.
+  long longest = 1;
+  for (const punktprogramm& p : l.kurven)
+    longest = std::max(longest, static_cast<long>(p.schritte.size()) + 1);
+  const long bound = ANSWER_BUDGET_BASE + ANSWER_BUDGET_PER_CURVE * curves + 2000 * longest;
 
   for (int nur = -1; nur < curves; nur++) {
     l.auswertungen = 0;
     antwort a;
     bool found = naechsteantwort(&l, nur, ab, &a);
-    if (l.auswertungen > (antwortkandidaten + 1) * AUSWERTUNGEN_JE_KANDIDAT) std::abort();
+    if (l.work > bound) std::abort();
     if (!found) continue;
     if (!(a.x >= l.von && a.x <= l.bis)) std::abort();
     if (a.kurve < 0 || a.kurve >= curves) std::abort();
@@ -78,10 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (flags & 128) {
     l.auswertungen = 0;
     std::vector<antwort> all = alleantworten(&l, -1);
-    if (l.auswertungen > (antwortkandidaten + 1) * AUSWERTUNGEN_JE_KANDIDAT) std::abort();
+    if (l.work > bound * SPALTEN) std::abort();
     for (size_t i = 1; i < all.size(); i++)
       if (!(all[i].x > all[i - 1].x)) std::abort();
   }
-  antwortohneableitung = false;
   return 0;
 }

@@ -34,6 +34,11 @@ antwortlage lage(const std::vector<formula>& curves, double von = -6, double bis
   return l;
 }
 
+// What one search may spend on the set.
+long searchbudget(const antwortlage& l) {
+  return ANSWER_BUDGET_BASE + ANSWER_BUDGET_PER_CURVE * static_cast<long>(l.kurven.size());
+}
+
 // Distance of a and b in units in the last place (adjacent doubles are 1 apart).
 long ulps(double a, double b) {
   long n = 0;
@@ -77,41 +82,79 @@ struct tablecase {
 
 TEST(Answers, ClosedForms) {
   double r3 = 1 / std::sqrt(3.0);
-  double s1 = static_cast<double>(xsinxextremum(2.03L)), s2 = static_cast<double>(xsinxextremum(4.91L));
+  double s1 = static_cast<double>(xsinxextremum(2.03L)),
+         s2 = static_cast<double>(xsinxextremum(4.91L));
   const std::vector<tablecase> table = {
-      {"x^2-2", {{"x", "^", "2", "-", "2"}},
-       {{ART_NULL, -std::sqrt(2.0), 1}, {ART_NULL, std::sqrt(2.0), 1}, {ART_MIN, 0, 0}}, {ART_NULL, ART_MIN, ART_MAX}},
-      {"sin x", {{"sin", "(", "x", ")"}},
-       {{ART_NULL, -PI, 1}, {ART_NULL, 0, 0}, {ART_NULL, PI, 1}}, {ART_NULL}},
-      {"x^3-x", {{"x", "^", "3", "-", "x"}},
-       {{ART_MAX, -r3, 4}, {ART_MIN, r3, 4}}, {ART_MIN, ART_MAX}},
-      {"x sin x", {{"x", "*", "sin", "(", "x", ")"}},
-       {{ART_MIN, -s2, 4}, {ART_MAX, -s1, 4}, {ART_MAX, s1, 4}, {ART_MIN, s2, 4}}, {ART_MIN, ART_MAX}},
+      {"x^2-2",
+       {{"x", "^", "2", "-", "2"}},
+       {{ART_NULL, -std::sqrt(2.0), 1}, {ART_NULL, std::sqrt(2.0), 1}, {ART_MIN, 0, 0}},
+       {ART_NULL, ART_MIN, ART_MAX}},
+      {"sin x",
+       {{"sin", "(", "x", ")"}},
+       {{ART_NULL, -PI, 1}, {ART_NULL, 0, 0}, {ART_NULL, PI, 1}},
+       {ART_NULL}},
+      {"x^3-x",
+       {{"x", "^", "3", "-", "x"}},
+       {{ART_MAX, -r3, 4}, {ART_MIN, r3, 4}},
+       {ART_MIN, ART_MAX}},
+      {"x sin x",
+       {{"x", "*", "sin", "(", "x", ")"}},
+       {{ART_MIN, -s2, 4}, {ART_MAX, -s1, 4}, {ART_MAX, s1, 4}, {ART_MIN, s2, 4}},
+       {ART_MIN, ART_MAX}},
       {"1/x", {{"1", "/", "x"}}, {}, {ART_NULL, ART_MIN, ART_MAX}},
-      {"tan x", {{"tan", "(", "x", ")"}},
-       {{ART_NULL, -PI, 1}, {ART_NULL, 0, 0}, {ART_NULL, PI, 1}}, {ART_NULL, ART_MIN, ART_MAX}},
-      {"x and x^2", {{"x"}, {"x", "^", "2"}}, {{ART_SCHNITT, 0, 0}, {ART_SCHNITT, 1, 0}}, {ART_SCHNITT}},
+      {"tan x",
+       {{"tan", "(", "x", ")"}},
+       {{ART_NULL, -PI, 1}, {ART_NULL, 0, 0}, {ART_NULL, PI, 1}},
+       {ART_NULL, ART_MIN, ART_MAX}},
+      {"x and x^2",
+       {{"x"}, {"x", "^", "2"}},
+       {{ART_SCHNITT, 0, 0}, {ART_SCHNITT, 1, 0}},
+       {ART_SCHNITT}},
       // The minimum of |x - 1| is 0 there: a touching zero, named a zero.
-      {"|x-1|", {{"| |", "(", "x", "-", "1", ")"}}, {{ART_NULL, 1, 0}}, {ART_NULL, ART_MIN, ART_MAX}},
-      {"|x-1|+0.5", {{"| |", "(", "x", "-", "1", ")", "+", "0.5"}}, {{ART_MIN, 1, 0}}, {ART_MIN, ART_MAX}},
-      {"|x-1.3|+0.5", {{"| |", "(", "x", "-", "1.3", ")", "+", "0.5"}}, {{ART_MIN, 1.3, 0}}, {ART_MIN, ART_MAX}},
-      {"(x-1.01)(x-1.03)", {{"(", "x", "-", "1.01", ")", "*", "(", "x", "-", "1.03", ")"}},
-       {{ART_NULL, 1.01, 4}, {ART_NULL, 1.03, 4}}, {ART_NULL}},
-      {"sqr x", {{"sqr", "(", "x", ")"}}, {{ART_NULL, 0, 0}}, {ART_NULL, ART_MIN, ART_MAX, ART_ENDE}},
-      {"sqr(3-x^2)", {{"sqr", "(", "3", "-", "x", "^", "2", ")"}},
-       {{ART_ENDE, -std::sqrt(3.0), 2}, {ART_ENDE, std::sqrt(3.0), 2}}, {ART_ENDE, ART_NULL}},
-      {"abs(sin x)", {{"| |", "(", "sin", "(", "x", ")", ")"}},
-       {{ART_NULL, -PI, 1}, {ART_NULL, 0, 0}, {ART_NULL, PI, 1}}, {ART_NULL, ART_MIN}},
-      {"(x-1)^2(x+2)", {{"(", "x", "-", "1", ")", "^", "2", "*", "(", "x", "+", "2", ")"}},
-       {{ART_NULL, -2, 0}, {ART_NULL, 1, 0}}, {ART_NULL, ART_MIN}},
+      {"|x-1|",
+       {{"| |", "(", "x", "-", "1", ")"}},
+       {{ART_NULL, 1, 0}},
+       {ART_NULL, ART_MIN, ART_MAX}},
+      {"|x-1|+0.5",
+       {{"| |", "(", "x", "-", "1", ")", "+", "0.5"}},
+       {{ART_MIN, 1, 0}},
+       {ART_MIN, ART_MAX}},
+      {"|x-1.3|+0.5",
+       {{"| |", "(", "x", "-", "1.3", ")", "+", "0.5"}},
+       {{ART_MIN, 1.3, 0}},
+       {ART_MIN, ART_MAX}},
+      {"(x-1.01)(x-1.03)",
+       {{"(", "x", "-", "1.01", ")", "*", "(", "x", "-", "1.03", ")"}},
+       {{ART_NULL, 1.01, 4}, {ART_NULL, 1.03, 4}},
+       {ART_NULL}},
+      {"sqr x",
+       {{"sqr", "(", "x", ")"}},
+       {{ART_NULL, 0, 0}},
+       {ART_NULL, ART_MIN, ART_MAX, ART_ENDE}},
+      // It meets the axis where its domain ends: zeros (ends as well, shown as zeros).
+      {"sqr(3-x^2)",
+       {{"sqr", "(", "3", "-", "x", "^", "2", ")"}},
+       {{ART_NULL, -std::sqrt(3.0), 2}, {ART_NULL, std::sqrt(3.0), 2}, {ART_MAX, 0, 0}},
+       {ART_ENDE, ART_NULL, ART_MAX}},
+      {"abs(sin x)",
+       {{"| |", "(", "sin", "(", "x", ")", ")"}},
+       {{ART_NULL, -PI, 1}, {ART_NULL, 0, 0}, {ART_NULL, PI, 1}},
+       {ART_NULL, ART_MIN}},
+      {"(x-1)^2(x+2)",
+       {{"(", "x", "-", "1", ")", "^", "2", "*", "(", "x", "+", "2", ")"}},
+       {{ART_NULL, -2, 0}, {ART_NULL, 1, 0}},
+       {ART_NULL, ART_MIN}},
       {"[x] - 0.5", {{"[ ]", "(", "x", ")", "-", "0.5"}}, {}, {ART_NULL, ART_MIN, ART_MAX}},
-      {"e^x - 2", {{"e", "^", "x", "-", "2"}}, {{ART_NULL, std::log(2.0) / std::log(E13), 2}}, {ART_NULL}},
+      {"e^x - 2",
+       {{"e", "^", "x", "-", "2"}},
+       {{ART_NULL, std::log(2.0) / std::log(E13), 2}},
+       {ART_NULL}},
   };
   for (const tablecase& t : table) {
     SCOPED_TRACE(t.name);
     antwortlage l = lage(t.curves);
     std::vector<antwort> all = alleantworten(&l, -1);
-    EXPECT_LE(l.auswertungen, antwortkandidaten * AUSWERTUNGEN_JE_KANDIDAT);
+    EXPECT_TRUE(xsof(all, ART_MAYBEMORE).empty()) << "the search gave up";
     for (int art : t.kinds) {
       std::vector<double> want;
       for (const expected& e : t.points)
@@ -123,7 +166,8 @@ TEST(Answers, ClosedForms) {
         long tol = 0;
         for (const expected& e : t.points)
           if (e.art == art && e.x == want[i]) tol = e.withinulps;
-        EXPECT_LE(ulps(got[i], want[i]), tol) << "kind " << art << " got " << got[i] << " want " << want[i];
+        EXPECT_LE(ulps(got[i], want[i]), tol)
+            << "kind " << art << " got " << got[i] << " want " << want[i];
       }
     }
   }
@@ -169,7 +213,8 @@ TEST(Answers, SnappedSeesItsCurveAndItsIntersections) {
   antwortlage l = lage({{"x"}, {"x", "^", "2", "-", "2"}, {"0", "*", "x", "+", "5"}});
   for (const antwort& a : alleantworten(&l, 0)) EXPECT_TRUE(a.kurve == 0 || a.andere == 0) << a.x;
   bool sawsecond = false;
-  for (const antwort& a : alleantworten(&l, -1)) sawsecond = sawsecond || (a.kurve == 1 && a.andere < 0);
+  for (const antwort& a : alleantworten(&l, -1))
+    sawsecond = sawsecond || (a.kurve == 1 && a.andere < 0);
   EXPECT_TRUE(sawsecond);
   // x = x^2 - 2 at -1 and 2; the constant 5 meets x^2 - 2 at +-sqrt 7.
   std::vector<double> cuts = xsof(alleantworten(&l, 1), ART_SCHNITT);
@@ -220,31 +265,134 @@ TEST(Answers, NothingToFind) {
     for (const antwort& p : all) EXPECT_NE(p.art, ART_MIN);
     bool any = naechsteantwort(&l, -1, t.von, &a);
     EXPECT_EQ(any, !all.empty());
-    EXPECT_LE(l.auswertungen, (antwortkandidaten + 1) * 2 * AUSWERTUNGEN_JE_KANDIDAT);
+    EXPECT_LE(l.work, 2 * searchbudget(l));
   }
 }
 
-// Without the derivative, the values alone: how close the fallback gets.
-TEST(Answers, FallbackOnValuesGetsClose) {
-  antwortohneableitung = true;
+// A polynomial's turn to within a few doubles, and a staircase's (mod works in single
+// precision, so the curve is flat across each float step): its middle.
+TEST(Answers, TurnsOfAPolynomialAndOfAStaircase) {
   antwortlage l = lage({{"x", "^", "3", "-", "x"}});
   std::vector<double> mins = xsof(alleantworten(&l, -1), ART_MIN);
-  antwortohneableitung = false;
   ASSERT_EQ(mins.size(), 1u);
   EXPECT_NEAR(mins[0], 1 / std::sqrt(3.0), 2e-8);
-  // mod has no derivative here (its quotient is single precision): the values decide.
   antwortlage modlage = lage({{"(", "x", "mod", "10", "-", "2.5", ")", "^", "2", "+", "1"}});
   std::vector<double> modmins = xsof(alleantworten(&modlage, -1), ART_MIN);
   ASSERT_EQ(modmins.size(), 1u);
   EXPECT_NEAR(modmins[0], 2.5, 1e-6);
-  if (std::getenv("ZUVIK_SHOW_FALLBACK")) {
-    std::printf("fallback x^3-x: %.17g off by %.3g\n", mins[0], mins[0] - 1 / std::sqrt(3.0));
-    antwortohneableitung = true;
-    antwortlage k = lage({{"| |", "(", "x", "-", "1.3", ")", "+", "0.5"}});
-    std::vector<double> m = xsof(alleantworten(&k, -1), ART_MIN);
-    antwortohneableitung = false;
-    if (!m.empty()) std::printf("fallback |x-1.3|+0.5: %.17g off by %ld ulp\n", m[0], ulps(m[0], 1.3));
-    std::printf("fallback (x mod 10 - 2.5)^2 + 1: %.17g off by %.3g\n", modmins[0], modmins[0] - 2.5);
+}
+
+// A root of g near t by Newton's steps in long double (dg its derivative).
+template <class G, class D>
+double newton(G g, D dg, long double t) {
+  for (int i = 0; i < 100; i++) t -= g(t) / dg(t);
+  return static_cast<double>(t);
+}
+
+// The shapes that fall between two columns, or into the outer half-column, or jump: each
+// gives exactly its true points.
+TEST(Answers, WhatLiesBetweenTheColumns) {
+  const long double a = 1.01, b = 1.02, c = 1.03;  // the doubles the formulas hold
+  auto dcubic = [&](long double t) {
+    return (t - b) * (t - c) + (t - a) * (t - c) + (t - a) * (t - b);
+  };
+  auto ddcubic = [&](long double t) { return 2 * ((t - a) + (t - b) + (t - c)); };
+  const long double tiny = 1e-9;
+  auto g = [&](long double t) { return (t - b) * (t - b) * powl(t, 8) - tiny; };
+  auto dg = [&](long double t) {
+    return 2 * (t - b) * powl(t, 8) + 8 * (t - b) * (t - b) * powl(t, 7);
+  };
+  auto e = [](long double t) { return logl(t) - 1; };
+  auto de = [](long double t) { return 1 / t; };
+  const std::vector<tablecase> table = {
+      {"|x-1.02| and 0.01",
+       {{"| |", "(", "x", "-", "1.02", ")"}, {"0.01"}},
+       {{ART_SCHNITT, 1.01, 2}, {ART_SCHNITT, 1.03, 2}},
+       {ART_SCHNITT}},
+      {"|x-1.02|-0.01",
+       {{"| |", "(", "x", "-", "1.02", ")", "-", "0.01"}},
+       {{ART_NULL, 1.01, 2}, {ART_NULL, 1.03, 2}, {ART_MIN, 1.02, 0}},
+       {ART_NULL, ART_MIN, ART_MAX}},
+      {"(x-1.01)(x-1.02)(x-1.03)",
+       {{"(", "x", "-", "1.01", ")", "*", "(", "x", "-", "1.02", ")", "*", "(", "x", "-", "1.03",
+         ")"}},
+       {{ART_NULL, 1.01, 2},
+        {ART_NULL, 1.02, 2},
+        {ART_NULL, 1.03, 2},
+        {ART_MAX, newton(dcubic, ddcubic, 1.014L), 64},
+        {ART_MIN, newton(dcubic, ddcubic, 1.026L), 64}},
+       {ART_NULL, ART_MIN, ART_MAX}},
+      // Its minima at 0 and 1.02 lie 1e-9 below the axis; the zeros beside them are real.
+      {"(x-1.02)^2 x^8 - 1e-9",
+       {{"(", "x", "-", "1.02", ")", "^", "2", "*", "x", "^", "8", "-", "1e-9"}},
+       {{ART_NULL, newton(g, dg, -0.075L), 4},
+        {ART_NULL, newton(g, dg, 0.075L), 4},
+        {ART_NULL, newton(g, dg, 1.0199L), 4},
+        {ART_NULL, newton(g, dg, 1.0201L), 4}},
+       {ART_NULL}},
+      // A jump across the axis is no zero.
+      {"x-1.02+0.01 sgn(x-1.0201)",
+       {{"x", "-", "1.02", "+", "0.01", "*", "sgn", "(", "x", "-", "1.0201", ")"}},
+       {},
+       {ART_NULL, ART_MIN, ART_MAX}},
+      // Turns in the outer half-column, between column 239 and the window's edge, and in the
+      // first piece.
+      {"-(x-5.98)^2+1",
+       {{"-", "(", "x", "-", "5.98", ")", "^", "2", "+", "1"}},
+       {{ART_MAX, 5.98, 0}, {ART_NULL, 4.98, 2}},
+       {ART_MAX, ART_MIN, ART_NULL}},
+      {"-(x-5.98)^2",
+       {{"-", "(", "x", "-", "5.98", ")", "^", "2"}},
+       {{ART_NULL, 5.98, 0}},
+       {ART_NULL, ART_MAX}},
+      {"(x+5.98)^2-1",
+       {{"(", "x", "+", "5.98", ")", "^", "2", "-", "1"}},
+       {{ART_MIN, -5.98, 0}, {ART_NULL, -4.98, 2}},
+       {ART_MIN, ART_MAX, ART_NULL}},
+      // No y-axis stop where f(0) is infinite, no end where the curve runs off to infinity.
+      {"1/x", {{"1", "/", "x"}}, {}, {ART_YACHSE, ART_ENDE, ART_NULL}},
+      {"ln x - 1",
+       {{"ln", "(", "x", ")", "-", "1"}},
+       {{ART_NULL, newton(e, de, 2.7L), 2}},
+       {ART_ENDE, ART_YACHSE, ART_NULL}},
+  };
+  for (const tablecase& t : table) {
+    SCOPED_TRACE(t.name);
+    antwortlage l = lage(t.curves);
+    std::vector<antwort> all = alleantworten(&l, -1);
+    EXPECT_TRUE(xsof(all, ART_MAYBEMORE).empty()) << "the search gave up";
+    for (int art : t.kinds) {
+      std::vector<expected> want;
+      for (const expected& x0 : t.points)
+        if (x0.art == art) want.push_back(x0);
+      std::vector<double> got = xsof(all, art);
+      ASSERT_EQ(got.size(), want.size()) << "kind " << art;
+      for (size_t i = 0; i < got.size(); i++)
+        EXPECT_LE(ulps(got[i], want[i].x), want[i].withinulps)
+            << "kind " << art << " got " << got[i] << " want " << want[i].x;
+    }
+  }
+}
+
+// Zoomed out, a column is 5 wide and holds a zero and a turn of sin x, or two: the stick
+// click still stops at every zero in the window, in order, each on the nearest double.
+TEST(Answers, SinOnAWideWindowStopsAtEveryZero) {
+  antwortlage l = lage({{"sin", "(", "x", ")"}}, -600, 600);
+  std::vector<double> zeros;
+  double at = -600;
+  antwort a{};
+  for (int press = 0; press < 2000; press++) {
+    ASSERT_TRUE(naechsteantwort(&l, -1, at, &a));
+    ASSERT_NE(a.art, ART_MAYBEMORE) << "at " << at;
+    if (a.x <= at) break;  // wrapped around
+    if (a.art == ART_NULL) zeros.push_back(a.x);
+    at = a.x;
+  }
+  ASSERT_EQ(zeros.size(), 381u);
+  for (size_t i = 0; i < zeros.size(); i++) {
+    long double k = static_cast<long double>(static_cast<int>(i) - 190);
+    double truth = static_cast<double>(k * 3.14159265358979323846264338327950288L);
+    EXPECT_LE(ulps(zeros[i], truth), 1) << "zero " << i << " at " << zeros[i];
   }
 }
 

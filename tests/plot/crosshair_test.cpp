@@ -114,7 +114,8 @@ TEST_F(Crosshair, ClickJumpsToTheNextPointAndNeverChangesTheWindow) {
   press(BTN_CLICK);  // from x = 0, where the minimum is, strictly right: sqrt 2
   EXPECT_EQ(xx, 148);
   EXPECT_EQ(yy, row(0));
-  EXPECT_EQ(legend(), (std::vector<std::string>{"Nullstelle 1", "X:1.414213562", "Y:-4.440892099e-16"}));
+  EXPECT_EQ(legend(),
+            (std::vector<std::string>{"Nullstelle 1", "X:1.414213562", "Y:-4.440892099e-16"}));
   sprache = 1;
   EXPECT_EQ(legend()[0], "Zero 1");
   press(BTN_CLICK);  // around: -sqrt 2
@@ -182,6 +183,22 @@ TEST_F(Crosshair, SnappedSeesItsIntersectionsFreeSeesEveryCurve) {
   press(BTN_CLICK);  // curve 3's points: its y axis crossing (around) and its meeting with x
   EXPECT_EQ(legend()[0], "y-Achse 3");
   EXPECT_EQ(xx, 120);
+}
+
+// A curve that turns between every two doubles, too fast for any proof: the click stops
+// where the search ran out of time and says that there may be more, in both languages.
+TEST_F(Crosshair, WhereTheSearchRunsOutOfTimeItSaysSo) {
+  bankformula({"2", "+", "sin", "(", "x", "*", "1e300", ")"}, 9);
+  start();
+  drawmode = 1;
+  xx = 130;  // right of the y axis
+  press(BTN_CLICK);
+  EXPECT_TRUE(answerpoint());
+  EXPECT_GE(xx, 130);
+  ASSERT_EQ(legend().size(), 3u);
+  EXPECT_EQ(legend()[0], "Vielleicht mehr hier");
+  sprache = 1;
+  EXPECT_EQ(legend()[0], "Maybe more here");
 }
 
 TEST_F(Crosshair, TheSinglePlotterAnswersOnTheWorkingFormula) {

@@ -6,14 +6,16 @@ set(ZUVIK_TESTS OFF)
 set(ZUVIK_BENCH OFF)
 set(ZUVIK_FUZZ OFF)
 
-# SDL's headers ship with emscripten; the web platform layer supplies the SDL calls the program
-# makes, so nothing is linked for it.
+# SDL's headers ship with emscripten; the SDL the program links is the stand-in of web/sdl,
+# which keeps surfaces in the formats the program asks for, as SDL does on the desktop.
+add_library(zuvik_sdl_standin STATIC ${PROJECT_SOURCE_DIR}/web/sdl/pixels.cpp ${PROJECT_SOURCE_DIR}/web/sdl/standin.cpp)
+target_include_directories(zuvik_sdl_standin PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zuvik_sdl_standin PRIVATE zuvik_flags)
 add_library(PkgConfig::SDL INTERFACE IMPORTED)
+set_target_properties(PkgConfig::SDL PROPERTIES INTERFACE_LINK_LIBRARIES zuvik_sdl_standin)
 
 function(zuvik_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
-  # The web platform layer's main calls the program's, to see the program end (platform_web.cpp).
-  target_compile_definitions(${target} PRIVATE main=zuvikmain)
   target_link_options(${target} PRIVATE
     # Screen loops block; they yield to the browser in SDL_Delay.
     -sASYNCIFY

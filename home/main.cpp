@@ -15,7 +15,7 @@
 #include "shell/platform.h"
 #include "shell/where.h"
 
-int main(int argc, char** argv) {
+int programmain(int argc, char** argv) {
   // Options, then where the data and the bank are; without options, in a folder that holds
   // data/, neither changes anything.
   int status = commandline(argc, argv);

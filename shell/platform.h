@@ -5,6 +5,12 @@
 #pragma once
 #include <SDL.h>
 
+// The program itself (home/main.cpp): options, the data and the bank, start-up, the formula
+// list and shutdown; the exit status. Each device's `main` calls it: the console's and the
+// browser's in their platform files, the desktop's in main_desktop.cpp (the tests, tools and
+// benchmarks link the desktop layer with mains of their own).
+int programmain(int argc, char** argv);
+
 // The joystick buttons a key of the keyboard stands for. Writes up to two button numbers
 // into `out` and returns how many (0 when the key stands for no button).
 int keybuttons(SDLKey key, int out[2]);

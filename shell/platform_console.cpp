@@ -22,6 +22,10 @@ void announce(const char*) {}
 // The console's screen cannot go away.
 void watchdisplay() {}
 
+int main(int argc, char** argv) {
+  return programmain(argc, argv);
+}
+
 void Terminate() {
   SDL_Quit();
   if (chdir("/usr/gp2x") != 0) return;

@@ -116,8 +116,9 @@ class PhoneTest(PageTest):
         b = self.browser
         self.open_page(link(bank))
         b.wait("getComputedStyle(document.getElementById('offer')).display !== 'none'", "the link's offer")
-        b.eval("document.getElementById('agree').click()")
-        b.wait("typeof Module !== 'undefined' && Module.zuvikFrames > 1 && location.hash === ''",
+        # The page starts again with the bank: wait for the new page, not the one going away.
+        b.eval("window.goingAway = true; document.getElementById('agree').click()")
+        b.wait("!window.goingAway && typeof Module !== 'undefined' && Module.zuvikFrames > 1",
                "the page with the link's bank")
         self.assertEqual(self.stored_bank(), bank)
 
@@ -267,9 +268,9 @@ class PhoneTest(PageTest):
         b.tap("[data-button='16']", 0.08)  # the colour of formula 1
         b.wait("Module.zuvikStores > %d" % stores, "the first tab's save")
         b.switch_to(second)
-        b.eval("document.getElementById('takeover').click()")
-        b.wait("typeof Module !== 'undefined' && Module.zuvikFrames > 1 && document.getElementById('tabs').hidden",
-               "the second tab with the bank")
+        b.eval("window.goingAway = true; document.getElementById('takeover').click()")
+        b.wait("!window.goingAway && typeof Module !== 'undefined' && Module.zuvikFrames > 1"
+               " && document.getElementById('tabs').hidden", "the second tab with the bank")
         self.assertEqual(formulas(self.stored_bank()), formulas(self.kept_bank()))
         self.assertEqual(formulas(self.stored_bank())[1], [4, 7], "the first tab's change")
         # The first tab says it let go, and saves no more.

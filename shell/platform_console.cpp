@@ -4,17 +4,11 @@
 #include "shell/platform.h"
 
 // The console has no keyboard.
-int keybuttons(SDLKey, int[2]) {
-  return 0;
-}
+int keybuttons(SDLKey, int[2]) { return 0; }
 
-SDL_Surface* openwindow() {
-  return SDL_SetVideoMode(320, 240, 16, 0);
-}
+SDL_Surface* openwindow() { return SDL_SetVideoMode(320, 240, 16, 0); }
 
-void showframe(SDL_Surface* s) {
-  SDL_UpdateRect(s, 0, 0, 0, 0);
-}
+void showframe(SDL_Surface* s) { SDL_UpdateRect(s, 0, 0, 0, 0); }
 
 // Nothing on the console reads the screen aloud.
 void announce(const char*) {}
@@ -22,9 +16,7 @@ void announce(const char*) {}
 // The console's screen cannot go away.
 void watchdisplay() {}
 
-int main(int argc, char** argv) {
-  return programmain(argc, argv);
-}
+int main(int argc, char** argv) { return programmain(argc, argv); }
 
 void Terminate() {
   SDL_Quit();

@@ -28,17 +28,17 @@ struct BrowserKey {
 };
 
 constexpr BrowserKey browserkeys[] = {
-    {38, SDLK_UP},       {1038, SDLK_KP8},      {1104, SDLK_KP8},      {40, SDLK_DOWN},
-    {1040, SDLK_KP2},    {1098, SDLK_KP2},      {37, SDLK_LEFT},       {1037, SDLK_KP4},
-    {1100, SDLK_KP4},    {39, SDLK_RIGHT},      {1039, SDLK_KP6},      {1102, SDLK_KP6},
-    {36, SDLK_HOME},     {1036, SDLK_KP7},      {1103, SDLK_KP7},      {33, SDLK_PAGEUP},
-    {1033, SDLK_KP9},    {1105, SDLK_KP9},      {35, SDLK_END},        {1035, SDLK_KP1},
-    {1097, SDLK_KP1},    {34, SDLK_PAGEDOWN},   {1034, SDLK_KP3},      {1099, SDLK_KP3},
-    {13, SDLK_RETURN},   {1013, SDLK_KP_ENTER}, {32, SDLK_SPACE},      {76, SDLK_l},
-    {82, SDLK_r},        {65, SDLK_a},          {66, SDLK_b},          {88, SDLK_x},
-    {89, SDLK_y},        {187, SDLK_EQUALS},    {61, SDLK_EQUALS},     {171, SDLK_PLUS},
-    {1107, SDLK_KP_PLUS}, {189, SDLK_MINUS},    {173, SDLK_MINUS},     {1109, SDLK_KP_MINUS},
-    {67, SDLK_c},        {1012, SDLK_KP5},      {1101, SDLK_KP5},      {27, SDLK_ESCAPE},
+    {38, SDLK_UP},        {1038, SDLK_KP8},      {1104, SDLK_KP8},  {40, SDLK_DOWN},
+    {1040, SDLK_KP2},     {1098, SDLK_KP2},      {37, SDLK_LEFT},   {1037, SDLK_KP4},
+    {1100, SDLK_KP4},     {39, SDLK_RIGHT},      {1039, SDLK_KP6},  {1102, SDLK_KP6},
+    {36, SDLK_HOME},      {1036, SDLK_KP7},      {1103, SDLK_KP7},  {33, SDLK_PAGEUP},
+    {1033, SDLK_KP9},     {1105, SDLK_KP9},      {35, SDLK_END},    {1035, SDLK_KP1},
+    {1097, SDLK_KP1},     {34, SDLK_PAGEDOWN},   {1034, SDLK_KP3},  {1099, SDLK_KP3},
+    {13, SDLK_RETURN},    {1013, SDLK_KP_ENTER}, {32, SDLK_SPACE},  {76, SDLK_l},
+    {82, SDLK_r},         {65, SDLK_a},          {66, SDLK_b},      {88, SDLK_x},
+    {89, SDLK_y},         {187, SDLK_EQUALS},    {61, SDLK_EQUALS}, {171, SDLK_PLUS},
+    {1107, SDLK_KP_PLUS}, {189, SDLK_MINUS},     {173, SDLK_MINUS}, {1109, SDLK_KP_MINUS},
+    {67, SDLK_c},         {1012, SDLK_KP5},      {1101, SDLK_KP5},  {27, SDLK_ESCAPE},
 };
 
 // The bank as the formula list changes it without saving (marks, colours, deletions; the
@@ -94,15 +94,24 @@ void answerpage() {
     EM_ASM({
       var thens = Module.zuvikSaveAsked;
       Module.zuvikSaveAsked = [];
-      thens.forEach(function (then) { then(); });
+      thens.forEach(function(then) { then(); });
     });
   }
   int asked = EM_ASM_INT({ return Module.zuvikCheckPath ? 1 : 0; });
   if (!asked) return;
   char path[256];
-  EM_ASM({ stringToUTF8(Module.zuvikCheckPath, $0, 256); Module.zuvikCheckPath = null; }, path);
+  EM_ASM(
+      {
+        stringToUTF8(Module.zuvikCheckPath, $0, 256);
+        Module.zuvikCheckPath = null;
+      },
+      path);
   int ok = checksavefile(path) ? 1 : 0;
-  EM_ASM({ if (Module.zuvikChecked) Module.zuvikChecked($0); }, ok);
+  EM_ASM(
+      {
+        if (Module.zuvikChecked) Module.zuvikChecked($0);
+      },
+      ok);
 }
 
 }  // namespace
@@ -127,7 +136,11 @@ void showframe(SDL_Surface* s) {
       out[4 * x + 3] = 255;
     }
   }
-  EM_ASM({ if (Module.zuvikFrame) Module.zuvikFrame(HEAPU8.subarray($0, $0 + 320 * 240 * 4)); }, rgba);
+  EM_ASM(
+      {
+        if (Module.zuvikFrame) Module.zuvikFrame(HEAPU8.subarray($0, $0 + 320 * 240 * 4));
+      },
+      rgba);
 }
 
 // The page owns the canvas; it cannot go away while the program runs.
@@ -136,7 +149,9 @@ void watchdisplay() {}
 // The program saved its bank on the way out: keep it and tell the page that it has ended.
 void Terminate() {
   keepsavefile();
-  EM_ASM({ if (Module.zuvikEnded) Module.zuvikEnded(); });
+  EM_ASM({
+    if (Module.zuvikEnded) Module.zuvikEnded();
+  });
 }
 
 void announce(const char* text) {
@@ -145,18 +160,18 @@ void announce(const char* text) {
   if (std::strncmp(said, text, sizeof said) == 0) return;
   std::snprintf(said, sizeof said, "%s", text);
   // Latin-1, one byte a character.
-  EM_ASM({
-    var s = "";
-    for (var p = $0; HEAPU8[p]; p++) s += String.fromCharCode(HEAPU8[p]);
-    if (Module.zuvikAnnounce) Module.zuvikAnnounce(s);
-  }, said);
+  EM_ASM(
+      {
+        var s = "";
+        for (var p = $0; HEAPU8[p]; p++) s += String.fromCharCode(HEAPU8[p]);
+        if (Module.zuvikAnnounce) Module.zuvikAnnounce(s);
+      },
+      said);
 }
 
 // The page speaks the program's language: 0 German, 1 English. Any stored value other than 0
 // reads as English, as on the program's own screens.
-extern "C" EMSCRIPTEN_KEEPALIVE int zuviklanguage() {
-  return sprache != 0 ? 1 : 0;
-}
+extern "C" EMSCRIPTEN_KEEPALIVE int zuviklanguage() { return sprache != 0 ? 1 : 0; }
 
 int main(int argc, char** argv) {
   // The bank lives in the folder the page keeps; the data lookup leaves it there (the page's
@@ -166,7 +181,8 @@ int main(int argc, char** argv) {
   keeptaps = 1;
   // A first visit has no bank to read the language from: the page says which the browser prefers.
   struct stat st;
-  if (stat(savefilepath(), &st) != 0) sprache = EM_ASM_INT({ return Module.zuvikFirstLanguage ? 1 : 0; });
+  if (stat(savefilepath(), &st) != 0)
+    sprache = EM_ASM_INT({ return Module.zuvikFirstLanguage ? 1 : 0; });
   // A program that slept in SDL_Delay returns to the browser long after it was called and never
   // reaches exit() or the exit handlers, so its end is seen here instead.
   int status = programmain(argc, argv);

@@ -49,7 +49,8 @@ class StandIn : public ::testing::Test {
     for (int y = 0; y < a->h; y++)
       for (int x = 0; x < a->w; x++)
         if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch + x * bytes,
-                        static_cast<const Uint8*>(b->pixels) + y * b->pitch + x * bytes, bytes) != 0)
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch + x * bytes,
+                        bytes) != 0)
           n++;
     return n;
   }
@@ -74,7 +75,8 @@ TEST_F(StandIn, BlitsLikeSDLBetweenEveryFormatWithAndWithoutAColourKeyAndClipped
     for (const Format& df : formats) {
       for (int keyed = 0; keyed <= 1; keyed++) {
         for (const Place& p : places) {
-          SCOPED_TRACE(std::string(sf.name) + " onto " + df.name + (keyed ? ", keyed, " : ", ") + p.what);
+          SCOPED_TRACE(std::string(sf.name) + " onto " + df.name + (keyed ? ", keyed, " : ", ") +
+                       p.what);
           SDL_Surface* src = make(sf, 17, 13);
           SDL_Surface* real = make(df, 40, 30);
           SDL_Surface* ours = make(df, 40, 30);
@@ -90,10 +92,10 @@ TEST_F(StandIn, BlitsLikeSDLBetweenEveryFormatWithAndWithoutAColourKeyAndClipped
           ASSERT_EQ(SDL_BlitSurface(src, p.whole ? nullptr : &from, real, &a), 0);
           ASSERT_EQ(blitpixels(src, p.whole ? nullptr : &p.from, ours, &b, keyed != 0, key), 0);
           EXPECT_EQ(differing(ours, real), 0);
-          EXPECT_EQ(std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.w) + "x" +
-                        std::to_string(b.h),
-                    std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(a.w) + "x" +
-                        std::to_string(a.h));
+          EXPECT_EQ(std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.w) +
+                        "x" + std::to_string(b.h),
+                    std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(a.w) +
+                        "x" + std::to_string(a.h));
           SDL_FreeSurface(src);
           SDL_FreeSurface(real);
           SDL_FreeSurface(ours);
@@ -104,7 +106,8 @@ TEST_F(StandIn, BlitsLikeSDLBetweenEveryFormatWithAndWithoutAColourKeyAndClipped
 }
 
 TEST_F(StandIn, FillsMapsAndReadsColoursLikeSDL) {
-  const Uint8 colours[][3] = {{0, 0, 0}, {255, 255, 255}, {255, 200, 64}, {18, 24, 42}, {7, 3, 250}, {128, 129, 127}};
+  const Uint8 colours[][3] = {{0, 0, 0},    {255, 255, 255}, {255, 200, 64},
+                              {18, 24, 42}, {7, 3, 250},     {128, 129, 127}};
   SDL_Rect rects[] = {{-3, -2, 10, 8}, {5, 4, 100, 100}, {2, 2, 0, 3}, {38, 28, 5, 5}};
   for (const Format& f : formats) {
     SCOPED_TRACE(f.name);
@@ -139,7 +142,8 @@ TEST(StandInMasks, ShiftAndLossOfEveryChannelMask) {
   struct Case {
     Uint32 mask;
     Uint8 shift, loss;
-  } cases[] = {{0xF800, 11, 3}, {0x07E0, 5, 2}, {0x001F, 0, 3}, {0xFF0000, 16, 0}, {0x0000FF, 0, 0}, {0, 0, 8}};
+  } cases[] = {{0xF800, 11, 3},   {0x07E0, 5, 2},   {0x001F, 0, 3},
+               {0xFF0000, 16, 0}, {0x0000FF, 0, 0}, {0, 0, 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mask);
     Uint8 shift = 99, loss = 99;

@@ -40,7 +40,8 @@ Uint8 channel(Uint32 pixel, Uint32 mask, Uint8 shift, Uint8 loss) {
 }
 
 Uint32 packpixel(const SDL_PixelFormat* f, Uint8 r, Uint8 g, Uint8 b) {
-  return (static_cast<Uint32>(r >> f->Rloss) << f->Rshift) | (static_cast<Uint32>(g >> f->Gloss) << f->Gshift) |
+  return (static_cast<Uint32>(r >> f->Rloss) << f->Rshift) |
+         (static_cast<Uint32>(g >> f->Gloss) << f->Gshift) |
          (static_cast<Uint32>(b >> f->Bloss) << f->Bshift);
 }
 
@@ -59,8 +60,8 @@ void fillpixels(SDL_Surface* dst, const SDL_Rect* rect, Uint32 colour) {
   }
 }
 
-int blitpixels(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect, bool keyed,
-               Uint32 key) {
+int blitpixels(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect,
+               bool keyed, Uint32 key) {
   if (!src || !dst) return -1;
   int dx = dstrect ? dstrect->x : 0, dy = dstrect ? dstrect->y : 0;
   // The source rectangle within the source; what it loses on the left or top moves the

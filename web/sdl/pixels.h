@@ -22,5 +22,5 @@ void fillpixels(SDL_Surface* dst, const SDL_Rect* rect, Uint32 colour);
 // what it loses on the left and top, then the destination's clip rectangle), writes the clipped
 // rectangle back into *dstrect (0 x 0 when nothing is left), and copies pixel by pixel, converting between formats,
 // skipping source pixels equal to `key` when `keyed`. -1 for a missing surface, else 0.
-int blitpixels(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect, bool keyed,
-               Uint32 key);
+int blitpixels(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect,
+               bool keyed, Uint32 key);

@@ -27,9 +27,7 @@ struct Surface {
   Uint32 key;
 };
 
-Surface* of(SDL_Surface* s) {
-  return reinterpret_cast<Surface*>(s);
-}
+Surface* of(SDL_Surface* s) { return reinterpret_cast<Surface*>(s); }
 
 SDL_Surface* makesurface(int w, int h, int depth, Uint32 r, Uint32 g, Uint32 b) {
   int bytes = (depth + 7) / 8;
@@ -122,40 +120,29 @@ int fileclose(SDL_RWops* rw) {
 
 extern "C" {
 
-int SDL_Init(Uint32) {
-  return 0;
-}
+int SDL_Init(Uint32) { return 0; }
 
 void SDL_Quit() {}
 
-const char* SDL_GetError() {
-  return "";
-}
+const char* SDL_GetError() { return ""; }
 
-int SDL_ShowCursor(int) {
-  return 0;
-}
+int SDL_ShowCursor(int) { return 0; }
 
 void SDL_WM_SetCaption(const char*, const char*) {}
 
-int SDL_NumJoysticks() {
-  return 0;
-}
+int SDL_NumJoysticks() { return 0; }
 
-SDL_Joystick* SDL_JoystickOpen(int) {
-  return nullptr;
-}
+SDL_Joystick* SDL_JoystickOpen(int) { return nullptr; }
 
 Uint32 SDL_GetTicks() {
   return static_cast<Uint32>(static_cast<unsigned long long>(emscripten_get_now()));
 }
 
 // Gives the browser its turn: a screen loop that sleeps here lets the page draw and take input.
-void SDL_Delay(Uint32 ms) {
-  emscripten_sleep(ms);
-}
+void SDL_Delay(Uint32 ms) { emscripten_sleep(ms); }
 
-SDL_Surface* SDL_CreateRGBSurface(Uint32, int w, int h, int depth, Uint32 r, Uint32 g, Uint32 b, Uint32) {
+SDL_Surface* SDL_CreateRGBSurface(Uint32, int w, int h, int depth, Uint32 r, Uint32 g, Uint32 b,
+                                  Uint32) {
   return makesurface(w, h, depth, r, g, b);
 }
 
@@ -165,9 +152,7 @@ void SDL_FreeSurface(SDL_Surface* s) {
   std::free(of(s));
 }
 
-int SDL_LockSurface(SDL_Surface*) {
-  return 0;
-}
+int SDL_LockSurface(SDL_Surface*) { return 0; }
 
 void SDL_UnlockSurface(SDL_Surface*) {}
 

@@ -576,7 +576,7 @@ void merkeprogramm(punktprogramm* p) {
 }
 
 // The derivative of one instruction from its operands' values and derivatives.
-static double ableite(unsigned short op, double a, double da, double b, double db, double r) {
+double ableite(unsigned short op, double a, double da, double b, double db, double r) {
   constexpr double NAN_ = KEIN;
   switch (op) {
     case O_NEG: return -da;

@@ -45,3 +45,7 @@ void merkeprogramm(punktprogramm* p);
 // (mod, a kink's point for sqr, a too-large program); a null `ableitung` skips it. abs, int, rnd, sgn and n! give the
 // derivative of the piece the point lies on (abs at 0 gives 0, the kink's own point).
 double punktwert(punktprogramm& p, double x0, double* ableitung);
+// The derivative of one instruction's result r = op(a, b) from its operands' values and
+// derivatives da, db (db ignored by one-operand codes); abs, int, rnd, sgn and n! give
+// the derivative of the piece the operand lies on, mod NaN unless both are constant.
+double ableite(unsigned short op, double a, double da, double b, double db, double r);

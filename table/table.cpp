@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "edit/editor.h"
-#include "edit/keypad.h"
+#include "edit/entryline.h"
 #include "formula/bank.h"
 #include "formula/rechne.h"
 #include "formula/syntax.h"
@@ -33,11 +33,6 @@ int tabentry = 0;
 
 namespace {
 
-// Entry line: the number typed so far, as the editor's number entry builds it.
-double entryn = 0;
-int entryp = 0;
-int entrypoint = 0;
-bool entrytyped = false;
 // Why the last entry was refused: 0 not refused, 1 no number typed, 2 a step of 0.
 int refusal = 0;
 // Ticks up or down has been held; 0 when neither is.
@@ -52,10 +47,6 @@ void tablereset() {
   tabcol = 0;
   tabdone = 0;
   tabentry = 0;
-  entryn = 0;
-  entryp = 0;
-  entrypoint = 0;
-  entrytyped = false;
   refusal = 0;
   held = 0;
 }
@@ -70,8 +61,7 @@ struct Words {
   const char* english;
 };
 enum Text {
-  STEPNAME, HELPLINE, UNDEFINED, NONUMBER, STEPZERO,
-  ENTRYDIGIT, ENTRYZERO, ENTRYPOINT, ENTRYDONE, TEXTS
+  STEPNAME, HELPLINE, UNDEFINED, STEPZERO, TEXTS
 };
 constexpr Words texts[TEXTS] = {
     {"Schritt", "Step"},
@@ -79,13 +69,7 @@ constexpr Words texts[TEXTS] = {
     {"^v<>:Zeile A:Start B:Schritt Vol:*/10 X,Start:Liste L+R:Ende",
      "^v<>:scroll A:start B:step Vol:step*/10 X,Start:back L+R:quit"},
     {"n. def.", "undef."},
-    {"Keine Zahl eingegeben!", "No number typed!"},
     {"Schritt 0 geht nicht!", "Step must not be 0!"},
-    // The entry line's help beside its digit pad.
-    {"Steuerkreuz und B: Ziffer", "Stick and B: digit"},
-    {"L: Ziffer 0   Y: +/-", "L: digit 0   Y: +/-"},
-    {"A: Komma   X: l\xF6schen", "A: point   X: clear"},
-    {"Start: OK   Select: Abbruch", "Start: OK   Select: cancel"},
 };
 
 const char* say(Text t) { return sprache == 0 ? texts[t].german : texts[t].english; }
@@ -135,51 +119,33 @@ void scalestep(bool up) {
 
 void openentry(int which) {
   tabentry = which;
-  entryn = 0;
-  entryp = 0;
-  entrypoint = 0;
-  entrytyped = false;
+  entrybegin();
   refusal = 0;
 }
 
 void acceptentry() {
-  if (!entrytyped) {
+  if (!entryhasnumber()) {
     refusal = 1;
     return;
   }
-  if (tabentry == 2 && entryn == 0) {
+  if (tabentry == 2 && entryvalue() == 0) {
     refusal = 2;
     return;
   }
-  if (tabentry == 1) tabstart = entryn;
-  else tabstep = entryn;
+  if (tabentry == 1) tabstart = entryvalue();
+  else tabstep = entryvalue();
   tabentry = 0;
   tabrow = 0;
   tabtop = 0;
 }
 
 void moveentry() {
-  if (keys[BTN_SELECT]) {
-    keys[BTN_SELECT] = 0;
-    tabentry = 0;
-    return;
+  switch (entryinput()) {
+    case ENTRY_CANCELLED: tabentry = 0; break;
+    case ENTRY_ACCEPTED: acceptentry(); break;
+    case ENTRY_TYPED: refusal = 0; break;
+    default: break;
   }
-  if (keys[BTN_START]) {
-    keys[BTN_START] = 0;
-    acceptentry();
-    return;
-  }
-  int column, row;
-  stickkey(&column, &row);
-  bool digit = keys[BTN_B] != 0;
-  bool zero = keys[BTN_L] || keys[BTN_CLICK];
-  bool clear = keys[BTN_X] != 0;
-  bool any = digit || zero || clear || keys[BTN_Y] || keys[BTN_A];
-  numberbuttons(true, &entryn, &entryp, &entrypoint, 3 * row + column + 1);
-  // X acts after B and before the digit 0, as in the editor.
-  if (clear) entrytyped = zero;
-  else if (digit || zero) entrytyped = true;
-  if (any) refusal = 0;
 }
 
 // Up and down: one row at the press; held past the delay, the plotters' paced stepping, one
@@ -238,31 +204,8 @@ void drawmessage(int left, const char* text) {
 }
 
 void drawentry() {
-  fill(0, TABLE_PANEL_Y, 320, TABLE_HELP_Y - 2 - TABLE_PANEL_Y, rgb(0, 0, 0));
-  fill(0, TABLE_PANEL_Y, 320, 1, rgb(128, 128, 128));
-  char text[96];
-  char number[64] = "";
-  if (entrytyped) std::snprintf(number, sizeof number, "%.*f", entryp, entryn);
-  if (entrypoint && entryp == 0) std::strncat(number, ".", sizeof number - std::strlen(number) - 1);
-  const char* name = tabentry == 1 ? "Start" : say(STEPNAME);
-  std::snprintf(text, sizeof text, "%s = %s", name, number);
-  outtextxyklein(screen, 0, TABLE_PANEL_Y + 5, text);
-  // The digit pad: the held direction picks the digit, as on the editor's keypad.
-  int column, row;
-  stickkey(&column, &row);
-  for (int r = 0; r < 3; r++) {
-    for (int c = 0; c < 3; c++) {
-      int px = 8 + 16 * c;
-      int py = TABLE_PANEL_Y + 21 + 14 * r;
-      if (c == column && r == row) fill(px - 2, py - 1, 12, 15, rgb(64, 64, 64));
-      char d[2] = {static_cast<char>('1' + 3 * r + c), '\0'};
-      outtextxyklein(screen, px, py, d);
-    }
-  }
-  for (int i = 0; i < 4; i++)
-    outtextxymini(screen, 64, TABLE_PANEL_Y + 22 + 10 * i, say(static_cast<Text>(ENTRYDIGIT + i)));
-  if (refusal == 1) outtextxyklein(screen, 0, TABLE_PANEL_Y + 64, say(NONUMBER));
-  if (refusal == 2) outtextxyklein(screen, 0, TABLE_PANEL_Y + 64, say(STEPZERO));
+  const char* message = refusal == 1 ? entrynonumber() : (refusal == 2 ? say(STEPZERO) : nullptr);
+  entrydraw(TABLE_PANEL_Y, TABLE_HELP_Y - 2, tabentry == 1 ? "Start" : say(STEPNAME), message);
 }
 
 }  // namespace

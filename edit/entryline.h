@@ -6,7 +6,7 @@
 // What a frame of input did: nothing, a typing button acted, Start, Select.
 enum entryoutcome { ENTRY_IDLE = 0, ENTRY_TYPED, ENTRY_ACCEPTED, ENTRY_CANCELLED };
 
-// Empties the line: nothing typed, no point.
+// Empties the line: nothing typed, no point (also its start-up state).
 void entrybegin();
 // One frame of input: Select cancels, Start accepts (whether or not a number was typed),
 // every other button types as the editor's number entry does.

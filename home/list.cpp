@@ -17,6 +17,7 @@
 #include "shell/images.h"
 #include "shell/loop.h"
 #include "shell/version.h"
+#include "window/windowscreen.h"
 
 int dazu = 0;
 
@@ -223,5 +224,11 @@ void move() {
   if (keys[BTN_RIGHT] && megaanzahl > 0 && done == 0) {
     keys[BTN_RIGHT] = 0;
     maintable();
+  }
+
+  // 14. Left: the window screen, where the plotters' home window is chosen.
+  if (keys[BTN_LEFT] && done == 0) {
+    keys[BTN_LEFT] = 0;
+    mainwindowscreen();
   }
 }

@@ -77,10 +77,10 @@ void zoomout() {
 }
 
 void resetwindow() {
-  vonx = -6;
-  vony = -6;
-  bisx = 6;
-  bisy = 6;
+  vonx = homevonx;
+  vony = homevony;
+  bisx = homebisx;
+  bisy = homebisy;
 }
 
 // One pan step in Move mode. The shift is added or subtracted, never multiplied by 0, so

@@ -33,7 +33,7 @@ void pacedmove(int* px, int* py);
 bool applyzoom();
 // Zoom out: every bound moves outward by half its own magnitude.
 void zoomout();
-// The default window -6..6 on both axes.
+// The home window (-6..6 on both axes unless the person chose another).
 void resetwindow();
 
 // The input step of both plotters. `sample` is called for the sampling step, only when

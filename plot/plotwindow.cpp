@@ -24,6 +24,12 @@ int inzoomplus = 0;
 int zx1 = 0, zy1 = 0, zx2 = 0, zy2 = 0;
 int movebreak = MOVEBREAK_START;
 double spaltenwerte[240];
+double homevonx = -WINDOW_START, homebisx = WINDOW_START, homevony = -WINDOW_START, homebisy = WINDOW_START;
+
+void resethomewindow() {
+  homevonx = homevony = -WINDOW_START;
+  homebisx = homebisy = WINDOW_START;
+}
 
 void plotwindowreset() {
   vonx = vony = -WINDOW_START;
@@ -37,6 +43,7 @@ void plotwindowreset() {
   zx1 = zy1 = zx2 = zy2 = 0;
   movebreak = MOVEBREAK_START;
   std::memset(spaltenwerte, 0, sizeof spaltenwerte);
+  resethomewindow();
 }
 
 const unsigned char plotfarben[15][3] = {

@@ -17,6 +17,13 @@ extern int movebreak;                     // ticks per one-pixel cursor step, 1.
 // movebreak 1, empty column caches. The plot surface is left alone.
 void plotwindowreset();
 
+// The window the plotters open with and their reset returns to: -6..6 on both axes until
+// the person chooses another on the window screen. It lasts for the session; the save
+// file does not hold it.
+extern double homevonx, homebisx, homevony, homebisy;
+// Back to -6..6 on both axes.
+void resethomewindow();
+
 // Sets pixel (px, py) of `plotter` to curve colour c (0..14); other c draw nothing.
 void putpixel2(int px, int py, int c);
 

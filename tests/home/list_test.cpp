@@ -268,7 +268,7 @@ TEST_F(List, LAndRQuitInsteadOfOpeningTheOptions) {
 // Any buttons, with sub-screens that end at once, keep the bank and the list consistent.
 TEST_F(List, RandomButtonsKeepTheInvariants) {
   std::mt19937 rng(99);
-  const int opening[] = {BTN_A, BTN_B, BTN_Y, BTN_R, BTN_START, BTN_RIGHT};
+  const int opening[] = {BTN_A, BTN_B, BTN_Y, BTN_R, BTN_START, BTN_RIGHT, BTN_LEFT};
   fill(5);
   int scrolled = 0;  // steps with more formulas than rows
   for (int stepno = 0; stepno < 4000; stepno++) {
@@ -276,7 +276,7 @@ TEST_F(List, RandomButtonsKeepTheInvariants) {
     // At most one sub-screen per step, so one quit event ends it.
     for (int b : opening) keys[b] = 0;
     bool opens = rng() % 4 == 0;
-    if (opens) keys[opening[rng() % 6]] = 1;
+    if (opens) keys[opening[rng() % 7]] = 1;
     keys[BTN_X] = rng() % 40 == 0;  // rarer than new formulas, so the bank is seldom empty
     if (megaanzahl > 200) keys[BTN_A] = 0;
     step({}, opens);
@@ -305,11 +305,13 @@ TEST_F(List, ADamagedSaveFileGivesAUsableList) {
     draw();
     for (int stepno = 0; stepno < 40; stepno++) {
       int b = static_cast<int>(rng() % BUTTON_COUNT);
-      if (b == BTN_A || b == BTN_B || b == BTN_Y || b == BTN_R || b == BTN_START || b == BTN_RIGHT) step({b}, true);
+      if (b == BTN_A || b == BTN_B || b == BTN_Y || b == BTN_R || b == BTN_START || b == BTN_RIGHT || b == BTN_LEFT)
+        step({b}, true);
       else step({b});
-      // Right stays held on an empty bank; let go, so that it opens no table on a later step
-      // that queued no quit for it.
+      // Right stays held on an empty bank, left and right while L and R end the list; let
+      // go, so that they open no screen on a later step that queued no quit for it.
       keys[BTN_RIGHT] = 0;
+      keys[BTN_LEFT] = 0;
       done = 0;
       ASSERT_NO_FATAL_FAILURE(expectinvariants());
       if (stepno % 4 == 0) draw();

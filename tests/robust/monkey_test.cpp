@@ -39,6 +39,7 @@
 #include "plot/plotter.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "window/windowscreen.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZUVIK_LEAKCHECK 1
@@ -61,10 +62,10 @@ void __wrap__Z11draineventsPi(int* flag);
 
 namespace {
 
-enum Screen { LIST, EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, TABLE, UNKNOWN, SCREENS };
+enum Screen { LIST, EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, TABLE, WINDOW, UNKNOWN, SCREENS };
 const char* const screennames[SCREENS] = {"formula list", "editor", "calculator", "editor menu",
                                           "options",      "plotter", "multi-plotter", "table",
-                                          "unknown"};
+                                          "window",       "unknown"};
 
 Screen screenof(void (*input)()) {
   if (input == move) return LIST;
@@ -74,6 +75,7 @@ Screen screenof(void (*input)()) {
   if (input == moveplotter) return PLOT;
   if (input == moremoveplotter) return MOREPLOT;
   if (input == movetable) return TABLE;
+  if (input == movewindowscreen) return WINDOW;
   return UNKNOWN;
 }
 
@@ -100,7 +102,7 @@ const std::vector<Weight> weights[SCREENS] = {
     // formula list
     {{BTN_DOWN, 12}, {BTN_UP, 7}, {BTN_DOWNLEFT, 1}, {BTN_UPRIGHT, 1}, {BTN_A, 6}, {BTN_B, 6},
      {BTN_Y, 3}, {BTN_R, 4}, {BTN_START, 4}, {BTN_SELECT, 6}, {BTN_VOLUP, 3}, {BTN_VOLDOWN, 3},
-     {BTN_X, 2}, {BTN_L, 1}, {BTN_CLICK, 1}, {BTN_RIGHT, 3}, {LR, 1}},
+     {BTN_X, 2}, {BTN_L, 1}, {BTN_CLICK, 1}, {BTN_RIGHT, 3}, {BTN_LEFT, 2}, {LR, 1}},
     // editor
     {{BTN_UP, 3}, {BTN_DOWN, 3}, {BTN_LEFT, 3}, {BTN_RIGHT, 3}, {BTN_UPLEFT, 1}, {BTN_UPRIGHT, 1},
      {BTN_DOWNLEFT, 1}, {BTN_DOWNRIGHT, 1}, {BTN_B, 16}, {BTN_A, 4}, {BTN_X, 1}, {BTN_L, 3},
@@ -127,6 +129,9 @@ const std::vector<Weight> weights[SCREENS] = {
      {BTN_DOWNLEFT, 1}, {BTN_DOWNRIGHT, 1}, {BTN_A, 3}, {BTN_B, 4}, {BTN_Y, 1}, {BTN_L, 2},
      {BTN_CLICK, 1}, {BTN_SELECT, 1}, {BTN_START, 2}, {BTN_VOLUP, 2}, {BTN_VOLDOWN, 2}, {BTN_X, 2},
      {LR, 1}, {QUIT, 1}},
+    // window screen: rows, bounds typed, the actions
+    {{BTN_UP, 4}, {BTN_DOWN, 6}, {BTN_A, 6}, {BTN_B, 3}, {BTN_Y, 1}, {BTN_L, 2}, {BTN_LEFT, 1},
+     {BTN_RIGHT, 1}, {BTN_SELECT, 1}, {BTN_START, 2}, {BTN_X, 2}, {BTN_CLICK, 1}, {LR, 1}, {QUIT, 1}},
     // unknown: anything
     {{BTN_X, 1}, {BTN_START, 1}, {QUIT, 1}},
 };
@@ -263,6 +268,21 @@ struct Monkey {
           if (rng.chance(0.3)) tap(BTN_SELECT, 1);
         }
         break;
+      case WINDOW:
+        // A bound typed on a random row (refused or not), or every action in turn.
+        tap(BTN_DOWN, rng.below(8));
+        tap(BTN_A, 1);
+        for (int i = 0, n = rng.below(12); i < n; i++) {
+          int dir[] = {BTN_UP, BTN_DOWN, BTN_LEFT, BTN_RIGHT, BTN_UPLEFT, BTN_DOWNRIGHT};
+          int pick = rng.below(10);
+          if (pick < 6) plan.push_back({dir[pick], BTN_B});
+          else if (pick < 8) plan.push_back({BTN_L});
+          else plan.push_back({pick == 8 ? BTN_A : BTN_Y});
+          plan.push_back({});
+        }
+        tap(BTN_START, 1);
+        if (rng.chance(0.3)) tap(BTN_SELECT, 1);
+        break;
       case OPTIONS:
         // Hold left or right for a long time on the first row.
         plan.push_back({BTN_UP});
@@ -330,7 +350,7 @@ struct Monkey {
       }
       return;
     }
-    const double burstchance[SCREENS] = {0.02, 0.006, 0.006, 0, 0.01, 0.01, 0.01, 0.02, 0};
+    const double burstchance[SCREENS] = {0.02, 0.006, 0.006, 0, 0.01, 0.01, 0.01, 0.02, 0.02, 0};
     if (rng.chance(burstchance[s])) {
       burst(s);
       return;
@@ -598,7 +618,7 @@ class Monkeys : public ::testing::Test {
     EXPECT_LE(bank.formulas.size(), 255u);
     EXPECT_GT(m.fig.steps, steps) << "the sequence ended early";
     // A sequence that never reached a screen proves nothing about it.
-    for (Screen s : {LIST, EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, TABLE})
+    for (Screen s : {LIST, EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, TABLE, WINDOW})
       EXPECT_GT(m.fig.visits[s], 0) << screennames[s] << " never visited";
     EXPECT_EQ(m.fig.visits[UNKNOWN], 0);
   }

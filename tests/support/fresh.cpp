@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "edit/editor.h"
+#include "edit/entryline.h"
 #include "edit/formelxy.h"
 #include "formula/bank.h"
 #include "formula/rechne.h"
@@ -19,6 +20,7 @@
 #include "shell/loop.h"
 #include "shell/where.h"
 #include "table/table.h"
+#include "window/windowscreen.h"
 
 void freshstate() {
   // Buttons and queued events: a test's leftover press must not reach the next test.
@@ -50,4 +52,6 @@ void freshstate() {
   moreplotterreset();
   crosshairreset();
   tablereset();
+  entrybegin();
+  windowscreenreset();
 }

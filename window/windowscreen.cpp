@@ -221,7 +221,7 @@ void drawwindowscreen() {
   } else if (message) {
     outtextxyklein(screen, 0, MESSAGE_Y, message);
   }
-  const char* help = say(HELP);
-  outtextxymini(screen, 320 - 4 * static_cast<int>(std::strlen(help)), HELP_Y, help);
+  const char* helpline = say(HELP);
+  outtextxymini(screen, 320 - 4 * static_cast<int>(std::strlen(helpline)), HELP_Y, helpline);
   imageflip(screen);
 }

@@ -36,12 +36,15 @@ constexpr Words texts[5] = {
 const char* say(int t) { return sprache == 0 ? texts[t].german : texts[t].english; }
 
 Uint32 rgb(int r, int g, int b) {
-  return screen ? SDL_MapRGB(screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b)) : 0;
+  return screen ? SDL_MapRGB(screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
+                             static_cast<Uint8>(b))
+                : 0;
 }
 
 void fill(int px, int py, int w, int h, Uint32 colour) {
   if (!screen) return;
-  SDL_Rect r = {static_cast<Sint16>(px), static_cast<Sint16>(py), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+  SDL_Rect r = {static_cast<Sint16>(px), static_cast<Sint16>(py), static_cast<Uint16>(w),
+                static_cast<Uint16>(h)};
   SDL_FillRect(screen, &r, colour);
 }
 

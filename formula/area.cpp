@@ -21,19 +21,20 @@
 
 namespace {
 
-constexpr int GRID = 64;               // cells of the grid that looks for breakpoints
-constexpr int BISECTIONS = 80;         // steps that locate one breakpoint
-constexpr double RELATIVE = 1e-12;     // aimed error, relative to the integral of |f|
-constexpr double DIVERGENT = 0.98;     // growth exponent from which an end diverges
+constexpr int GRID = 64;            // cells of the grid that looks for breakpoints
+constexpr int BISECTIONS = 80;      // steps that locate one breakpoint
+constexpr double RELATIVE = 1e-12;  // aimed error, relative to the integral of |f|
+constexpr double DIVERGENT = 0.98;  // growth exponent from which an end diverges
 
 constexpr double XGK[8] = {0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
                            0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
                            0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
                            0.207784955007898467600689403773245, 0.0};
-constexpr double WGK[8] = {0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
-                           0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
-                           0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
-                           0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
+constexpr double WGK[8] = {
+    0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
+    0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
+    0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
+    0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
 constexpr double WG[4] = {0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
                           0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
 
@@ -84,7 +85,8 @@ interval kronrod(work& w, double l, double r) {
     if (f1[j] != f1[j] || f2[j] != f2[j]) w.nan = true;
   double half = resk * 0.5;
   double resasc = WGK[7] * std::fabs(fc - half);
-  for (int j = 0; j < 7; j++) resasc += WGK[j] * (std::fabs(f1[j] - half) + std::fabs(f2[j] - half));
+  for (int j = 0; j < 7; j++)
+    resasc += WGK[j] * (std::fabs(f1[j] - half) + std::fabs(f2[j] - half));
   double ah = std::fabs(h);
   interval out;
   out.l = l;
@@ -116,7 +118,8 @@ double growth(work& w, double end, double dir, double len) {
 
 // The breakpoints between lo and hi, whose pieces differ: each located by bisection to
 // the first point of the new piece, appended to `out`.
-void breakpoints(work& w, double lo, double hi, std::uint64_t plo, std::uint64_t phi, std::vector<double>& out) {
+void breakpoints(work& w, double lo, double hi, std::uint64_t plo, std::uint64_t phi,
+                 std::vector<double>& out) {
   while (plo != phi && w.evaluations < AREA_EVALUATIONS) {
     double a = lo, b = hi;
     std::uint64_t pb = phi;
@@ -177,7 +180,8 @@ arearesult ordered(punktprogramm& p, double a, double b) {
       if (r - l > tiny) return finish(AREA_UNDEFINED);
       continue;
     }
-    if (growth(w, l, 1, r - l) >= DIVERGENT || growth(w, r, -1, r - l) >= DIVERGENT) return finish(AREA_DIVERGES);
+    if (growth(w, l, 1, r - l) >= DIVERGENT || growth(w, r, -1, r - l) >= DIVERGENT)
+      return finish(AREA_DIVERGES);
     heap.push_back(kronrod(w, l, r));
   }
 
@@ -205,7 +209,8 @@ arearesult ordered(punktprogramm& p, double a, double b) {
       // fell on 0). It diverges if |f| grows like 1/d or faster on either side.
       double d = std::fmax(worst.r - worst.l, std::ldexp(std::fabs(m), -50));
       double side = std::ldexp(d, 24);
-      if (growth(w, m, 1, side) >= DIVERGENT || growth(w, m, -1, side) >= DIVERGENT) return finish(AREA_DIVERGES);
+      if (growth(w, m, 1, side) >= DIVERGENT || growth(w, m, -1, side) >= DIVERGENT)
+        return finish(AREA_DIVERGES);
       return finish(AREA_UNSURE);
     }
     std::pop_heap(heap.begin(), heap.end(), worse);

@@ -12,10 +12,10 @@ enum areaverdict {
 };
 
 struct arearesult {
-  int verdict;         // areaverdict
-  double value;        // the integral from a to b (negative for b < a); 0 unless AREA_VALUE
-  double error;        // estimated error bound of `value`
-  long evaluations;    // evaluations of the program it took
+  int verdict;       // areaverdict
+  double value;      // the integral from a to b (negative for b < a); 0 unless AREA_VALUE
+  double error;      // estimated error bound of `value`
+  long evaluations;  // evaluations of the program it took
 };
 
 // Evaluations one integral may take: enough for 1e-10 relative accuracy on every smooth

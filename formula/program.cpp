@@ -112,13 +112,16 @@ static int emit(unsigned short op, int a, int b) {
   bool einstellig = op == O_NEG || op >= T_SIN;
   if (istkonst[a] && (einstellig || istkonst[b])) {
     double r = rechneop(op, konstwert[a], einstellig ? 0.0 : konstwert[b]);
-    if ((op == T_PLUS || op == T_MAL) && unbestimmt(konstwert[a], konstwert[b], r)) unsicherkonst = true;
+    if ((op == T_PLUS || op == T_MAL) && unbestimmt(konstwert[a], konstwert[b], r))
+      unsicherkonst = true;
     return konst(r);
   }
   if (einstellig) b = a;
   // The same operation on the same values again (x ^ 2 twice, say) is the value already
   // computed: the same call on the same doubles gives the same bits.
-  unsigned h = (op * 40503u ^ static_cast<unsigned>(a) * 2654435761u ^ static_cast<unsigned>(b) * 97u) % GLEICHE;
+  unsigned h =
+      (op * 40503u ^ static_cast<unsigned>(a) * 2654435761u ^ static_cast<unsigned>(b) * 97u) %
+      GLEICHE;
   for (;; h = (h + 1) % GLEICHE) {
     if (gleichealter[h] != alter) break;
     const befehl& f = befehle[gleiche[h]];
@@ -152,11 +155,11 @@ static constexpr int END = 1025;  // the node behind the last slot
 static unsigned short lf[1026];   // codes of the nodes
 static int lw[1026];              // value numbers of the nodes
 static int vor[1026], nach[1026];
-static int sn;                    // count, as myfanzahl
+static int sn;                      // count, as myfanzahl
 static unsigned short restf[1024];  // slots at and above the count: what rechne left there
 static int restw[1024];
-static unsigned short sf[1024];   // the final copy: codes, as myformel
-static int sw[1024];              // and value numbers, as myzahlen
+static unsigned short sf[1024];  // the final copy: codes, as myformel
+static int sw[1024];             // and value numbers, as myzahlen
 
 static constexpr unsigned short passes[] = {T_HOCH, T_DURCH, T_MAL, T_MOD, T_MINUS, T_PLUS};
 
@@ -325,11 +328,11 @@ static constexpr int REGISTER = 400;
 // them never split a load across two lines, wherever the linker puts the tables.
 alignas(64) static double reg[REGISTER][SPALTEN];
 alignas(64) static double xwerte[SPALTEN];  // the column x values (value 0)
-static bool xendlich;              // every column's x is a finite number
-static bool xohnenull;             // and none is zero
-static int regnr[MAXWERTE];        // register of each computed value
-static int letzte[MAXWERTE];       // index of the last instruction reading a value, or -1
-static double spur[MAXWERTE];      // each computed value at the last column
+static bool xendlich;                       // every column's x is a finite number
+static bool xohnenull;                      // and none is zero
+static int regnr[MAXWERTE];                 // register of each computed value
+static int letzte[MAXWERTE];                // index of the last instruction reading a value, or -1
+static double spur[MAXWERTE];               // each computed value at the last column
 static int frei[REGISTER];
 
 // Assigns registers to the values; false when more than REGISTER are live at once.
@@ -463,7 +466,8 @@ static int gemerkteserg;
 static int gemerkteslief;  // programmlief for it: a point evaluation may run in between
 
 static bool wiegemerkt(int anzahl) {
-  return anzahl == gemerkteanzahl && std::memcmp(&ergebnis, &gemerktesergebnis, sizeof ergebnis) == 0 &&
+  return anzahl == gemerkteanzahl &&
+         std::memcmp(&ergebnis, &gemerktesergebnis, sizeof ergebnis) == 0 &&
          std::memcmp(&M, &gemerktesm, sizeof M) == 0 &&
          std::memcmp(formel, gemerkteformel, sizeof(formel[0]) * anzahl) == 0 &&
          std::memcmp(zahlen, gemerktezahlen, sizeof(zahlen[0]) * anzahl) == 0;
@@ -572,7 +576,8 @@ void merkeprogramm(punktprogramm* p) {
   p->wert.assign(konstwert, konstwert + nwerte);
   p->abl.assign(nwerte, 0.0);
   p->schritte.reserve(nbefehle);
-  for (int k = 0; k < nbefehle; k++) p->schritte.push_back({befehle[k].op, befehle[k].ziel, befehle[k].a, befehle[k].b});
+  for (int k = 0; k < nbefehle; k++)
+    p->schritte.push_back({befehle[k].op, befehle[k].ziel, befehle[k].a, befehle[k].b});
 }
 
 // The derivative of one instruction from its operands' values and derivatives.

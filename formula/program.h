@@ -26,7 +26,7 @@ extern int programmlief;
 constexpr unsigned short O_NEG = 9;
 
 struct punktprogramm {
-  int lief = 0;  // as programmlief: 1 the program runs; 0 empty formula; -1 too large
+  int lief = 0;     // as programmlief: 1 the program runs; 0 empty formula; -1 too large
   double fest = 0;  // the value of an empty formula (the evaluator's last result)
   struct schritt {
     unsigned short op;

@@ -53,9 +53,11 @@ bool stepsbeside(unsigned short op, double a, double r) {
   if (a != a) return false;
   if (op == T_FAK) {
     float fa = tofloat(a);
-    return funktion(op, std::nextafter(fa, -INFINITY)) != r || funktion(op, std::nextafter(fa, INFINITY)) != r;
+    return funktion(op, std::nextafter(fa, -INFINITY)) != r ||
+           funktion(op, std::nextafter(fa, INFINITY)) != r;
   }
-  return funktion(op, std::nextafter(a, -INFINITY)) != r || funktion(op, std::nextafter(a, INFINITY)) != r;
+  return funktion(op, std::nextafter(a, -INFINITY)) != r ||
+         funktion(op, std::nextafter(a, INFINITY)) != r;
 }
 
 bool modstepsbeside(double a, double b, bool amoves, bool bmoves, int k) {
@@ -63,10 +65,12 @@ bool modstepsbeside(double a, double b, bool amoves, bool bmoves, int k) {
   if (fa != fa || fb != fb || fb == 0) return false;
   bool jump = false;
   if (amoves || !bmoves) {
-    jump = jump || modmultiple(std::nextafter(fa, -INFINITY), fb) != k || modmultiple(std::nextafter(fa, INFINITY), fb) != k;
+    jump = jump || modmultiple(std::nextafter(fa, -INFINITY), fb) != k ||
+           modmultiple(std::nextafter(fa, INFINITY), fb) != k;
   }
   if (bmoves) {
-    jump = jump || modmultiple(fa, std::nextafter(fb, -INFINITY)) != k || modmultiple(fa, std::nextafter(fb, INFINITY)) != k;
+    jump = jump || modmultiple(fa, std::nextafter(fb, -INFINITY)) != k ||
+           modmultiple(fa, std::nextafter(fb, INFINITY)) != k;
   }
   return jump;
 }
@@ -163,7 +167,9 @@ void lookat(punktprogramm& p, double x0, pointlook* out) {
     w[s.ziel] = r;
     long long pc = pieceof(s.op, a, b, r);
     int kd = kindof(r);
-    if (pc != 0 || kd != 0) h = mix(h, (k << 40) ^ static_cast<std::uint64_t>(pc) ^ (static_cast<std::uint64_t>(kd) << 60));
+    if (pc != 0 || kd != 0)
+      h = mix(h,
+              (k << 40) ^ static_cast<std::uint64_t>(pc) ^ (static_cast<std::uint64_t>(kd) << 60));
   }
   double v = w[p.erg];
   out->value = v != v ? KEIN : v;

@@ -8,9 +8,9 @@
 #include "formula/program.h"
 
 struct pointlook {
-  double value;        // as punktwert: bit for bit the evaluator's value
-  double left, right;  // derivatives d/dx from the left and from the right
-  bool broken;         // a jump, a domain edge or a vertical tangent lies exactly here
+  double value;         // as punktwert: bit for bit the evaluator's value
+  double left, right;   // derivatives d/dx from the left and from the right
+  bool broken;          // a jump, a domain edge or a vertical tangent lies exactly here
   std::uint64_t piece;  // the same for two points on the same piece of every operation
 };
 
@@ -19,7 +19,7 @@ struct pointlook {
 void lookat(punktprogramm& p, double x0, pointlook* out);
 
 struct slope {
-  bool exists;  // false: no slope at this point ("no slope")
+  bool exists;   // false: no slope at this point ("no slope")
   double value;  // dy/dx when it exists
   double y;      // the function's value, as the evaluator gives it
 };

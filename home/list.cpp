@@ -11,12 +11,12 @@
 #include "formula/token.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
-#include "table/table.h"
 #include "options/options.h"
 #include "plot/moreplotter.h"
 #include "shell/images.h"
 #include "shell/loop.h"
 #include "shell/version.h"
+#include "table/table.h"
 #include "window/windowscreen.h"
 
 int dazu = 0;
@@ -25,9 +25,9 @@ void listreset() { dazu = 0; }
 
 namespace {
 
-constexpr int ROWS = 12;          // visible formula rows
-constexpr int PREVIEW = 5;        // tokens shown of each formula
-constexpr int COLOURS = 15;       // colour indexes 0..14
+constexpr int ROWS = 12;     // visible formula rows
+constexpr int PREVIEW = 5;   // tokens shown of each formula
+constexpr int COLOURS = 15;  // colour indexes 0..14
 
 struct Helpline {
   int y;
@@ -39,18 +39,12 @@ struct Helpline {
 
 // The help panel right of x = 244. Latin-1: 0xE4 is the a with umlaut.
 constexpr Helpline helppanel[] = {
-    {3, "(L)+(R):", 248, "(L)+(R):", 248},
-    {16, "beenden", 252, nullptr, 0},
-    {32, "(Select):", 244, "(Select):", 244},
-    {45, "ausw\xE4hlen", 244, "select", 256},
-    {61, "(Volume):", 244, "(Volume):", 244},
-    {74, "Farben", 256, "colors", 256},
-    {89, "(A): Neu", 244, "(A): New", 244},
-    {104, "(B): Edit", 244, "(B): Edit", 244},
-    {119, "(X): Del", 244, "(X): Del", 244},
-    {134, "(Y): Calc", 244, "(Y): Calc", 244},
-    {149, "(R): Opt.", 244, "(R): Opt.", 244},
-    {168, "(Start):", 244, "(Start):", 244},
+    {3, "(L)+(R):", 248, "(L)+(R):", 248},     {16, "beenden", 252, nullptr, 0},
+    {32, "(Select):", 244, "(Select):", 244},  {45, "ausw\xE4hlen", 244, "select", 256},
+    {61, "(Volume):", 244, "(Volume):", 244},  {74, "Farben", 256, "colors", 256},
+    {89, "(A): Neu", 244, "(A): New", 244},    {104, "(B): Edit", 244, "(B): Edit", 244},
+    {119, "(X): Del", 244, "(X): Del", 244},   {134, "(Y): Calc", 244, "(Y): Calc", 244},
+    {149, "(R): Opt.", 244, "(R): Opt.", 244}, {168, "(Start):", 244, "(Start):", 244},
     {181, "Zeichnen", 244, "Draw", 256},
 };
 
@@ -124,7 +118,8 @@ void draw() {
   // i < megaanzahl holds whenever the invariants do; the test keeps a broken state from
   // reading beyond the bank.
   for (int k = 0; k < megaanzahl && k < ROWS && dazu + k < megaanzahl; k++) drawrow(k);
-  if (megaanzahl > ROWS && dazu < megaanzahl - ROWS) drawletter3(screen, 225, 25, COL_DOWN, ROW_SPECIAL);
+  if (megaanzahl > ROWS && dazu < megaanzahl - ROWS)
+    drawletter3(screen, 225, 25, COL_DOWN, ROW_SPECIAL);
   if (megaanzahl > ROWS && dazu > 0) drawletter3(screen, 225, 5, COL_UP, ROW_SPECIAL);
   imageflip(screen);
 }

@@ -86,10 +86,22 @@ void resetwindow() {
 // One pan step in Move mode. The shift is added or subtracted, never multiplied by 0, so
 // an infinite window pans without turning a bound into NaN.
 static void pan(const direction& d, double dx, double dy) {
-  if (d.sy > 0) { vony += dy; bisy += dy; }
-  if (d.sy < 0) { vony -= dy; bisy -= dy; }
-  if (d.sx > 0) { vonx += dx; bisx += dx; }
-  if (d.sx < 0) { vonx -= dx; bisx -= dx; }
+  if (d.sy > 0) {
+    vony += dy;
+    bisy += dy;
+  }
+  if (d.sy < 0) {
+    vony -= dy;
+    bisy -= dy;
+  }
+  if (d.sx > 0) {
+    vonx += dx;
+    bisx += dx;
+  }
+  if (d.sx < 0) {
+    vonx -= dx;
+    bisx -= dx;
+  }
 }
 
 // Sampling changes the curves' columns, and with them the cross-hair's answers.
@@ -232,23 +244,28 @@ int legendtexts(legendtext out[16]) {
   std::snprintf(legendline(out, &n, 245, 145, false).text, 256, "(Y):");
   if (!showmode()) {
     std::snprintf(legendline(out, &n, 240, 170, false).text, 256, "Mode: Move");
-    std::snprintf(legendline(out, &n, 250, 190, false).text, 256, english() ? "with %.0f~" : "mit %.0f~",
-                  100 * prozent);
+    std::snprintf(legendline(out, &n, 250, 190, false).text, 256,
+                  english() ? "with %.0f~" : "mit %.0f~", 100 * prozent);
   } else {
     std::snprintf(legendline(out, &n, 240, 170, false).text, 256, "Mode: Show");
     if (crosshairtexts(out, &n)) {
       // The point's kind, X and Y, as one text for whoever reads the screen aloud.
       char said[3 * 256 + 8];
-      std::snprintf(said, sizeof said, "%s, %s, %s", out[n - 3].text, out[n - 2].text, out[n - 1].text);
+      std::snprintf(said, sizeof said, "%s, %s, %s", out[n - 3].text, out[n - 2].text,
+                    out[n - 1].text);
       announce(said);
     } else {
-      std::snprintf(legendline(out, &n, 240, 184, false).text, 256, "X: %f", shownnumber(columnx(xx)));
+      std::snprintf(legendline(out, &n, 240, 184, false).text, 256, "X: %f",
+                    shownnumber(columnx(xx)));
       std::snprintf(legendline(out, &n, 240, 196, false).text, 256, "Y: %f", shownnumber(rowy(yy)));
     }
   }
   std::snprintf(legendline(out, &n, 240, 210, false).text, 256, "Spd: %d", 4 - movebreak);
   std::snprintf(legendline(out, &n, 290, 210, false).text, 256, "(X):");
-  std::snprintf(legendline(out, &n, 270, 225, false).text, 256, "%s", english() ? "Back" : "Zur\xfc" "ck");
+  std::snprintf(legendline(out, &n, 270, 225, false).text, 256, "%s",
+                english() ? "Back"
+                          : "Zur\xfc"
+                            "ck");
   return n;
 }
 
@@ -258,11 +275,14 @@ int boundtexts(legendtext out[8]) {
     double value;
     const char* word;
   };
-  const bound bounds[4] = {
-      {"x :%.3f", vonx, "min"}, {"x :%.3f", bisx, "max"}, {"y :%.3f", vony, "min"}, {"y :%.3f", bisy, "max"}};
+  const bound bounds[4] = {{"x :%.3f", vonx, "min"},
+                           {"x :%.3f", bisx, "max"},
+                           {"y :%.3f", vony, "min"},
+                           {"y :%.3f", bisy, "max"}};
   int n = 0;
   for (int i = 0; i < 4; i++) {
-    std::snprintf(legendline(out, &n, 244, 5 + 15 * i, false).text, 256, bounds[i].format, shownnumber(bounds[i].value));
+    std::snprintf(legendline(out, &n, 244, 5 + 15 * i, false).text, 256, bounds[i].format,
+                  shownnumber(bounds[i].value));
     std::snprintf(legendline(out, &n, 250, 15 + 15 * i, true).text, 256, "%s", bounds[i].word);
   }
   return n;
@@ -278,10 +298,8 @@ static void faerbe(const legendtext& l) {
 
 static void drawlines(const legendtext lines[], int n) {
   for (int i = 0; i < n; i++) {
-    if (lines[i].mini)
-      outtextxymini(screen, lines[i].x, lines[i].y, lines[i].text);
-    else
-      outtextxyklein(screen, lines[i].x, lines[i].y, lines[i].text);
+    if (lines[i].mini) outtextxymini(screen, lines[i].x, lines[i].y, lines[i].text);
+    else outtextxyklein(screen, lines[i].x, lines[i].y, lines[i].text);
     faerbe(lines[i]);
   }
 }
@@ -305,10 +323,8 @@ void plotdraw(void (*render)()) {
   if (neuplottern) render();
   // Without a plot surface (SDL could not make one) nothing is rendered; the square is
   // shown black so that the legend still sits on a clean screen.
-  if (plotter)
-    drawimage(screen, 0, 0, plotter);
-  else
-    eraseall(screen, SDL_MapRGB(screen->format, 0, 0, 0));
+  if (plotter) drawimage(screen, 0, 0, plotter);
+  else eraseall(screen, SDL_MapRGB(screen->format, 0, 0, 0));
   if (inzoomplus == 2) zoomoutline();
 
   legendtext lines[16];

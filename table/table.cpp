@@ -60,9 +60,7 @@ struct Words {
   const char* german;
   const char* english;
 };
-enum Text {
-  STEPNAME, HELPLINE, UNDEFINED, STEPZERO, TEXTS
-};
+enum Text { STEPNAME, HELPLINE, UNDEFINED, STEPZERO, TEXTS };
 constexpr Words texts[TEXTS] = {
     {"Schritt", "Step"},
     // At most 62 characters: the bottom line's value takes up to 17 and a gap on the left.
@@ -75,12 +73,15 @@ constexpr Words texts[TEXTS] = {
 const char* say(Text t) { return sprache == 0 ? texts[t].german : texts[t].english; }
 
 Uint32 rgb(int r, int g, int b) {
-  return screen ? SDL_MapRGB(screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b)) : 0;
+  return screen ? SDL_MapRGB(screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
+                             static_cast<Uint8>(b))
+                : 0;
 }
 
 void fill(int px, int py, int w, int h, Uint32 colour) {
   if (!screen) return;
-  SDL_Rect r = {static_cast<Sint16>(px), static_cast<Sint16>(py), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+  SDL_Rect r = {static_cast<Sint16>(px), static_cast<Sint16>(py), static_cast<Uint16>(w),
+                static_cast<Uint16>(h)};
   SDL_FillRect(screen, &r, colour);
 }
 

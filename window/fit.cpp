@@ -39,6 +39,6 @@ bool equalaxes(double vonx, double bisx, double* vony, double* bisy) {
 }
 
 bool windowacceptable(double vonx, double bisx, double vony, double bisy) {
-  return std::isfinite(vonx) && std::isfinite(bisx) && std::isfinite(vony) && std::isfinite(bisy) && vonx < bisx &&
-         vony < bisy;
+  return std::isfinite(vonx) && std::isfinite(bisx) && std::isfinite(vony) && std::isfinite(bisy) &&
+         vonx < bisx && vony < bisy;
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 struct yrange {
-  bool found;      // false: no curve has a finite value at any column; the window stays
-  double lo, hi;   // the new bottom and top, lo < hi, both finite
+  bool found;     // false: no curve has a finite value at any column; the window stays
+  double lo, hi;  // the new bottom and top, lo < hi, both finite
 };
 
 // The y range that shows every finite value of `count` curves of `columns` values each:

@@ -36,16 +36,18 @@ struct Words {
   const char* english;
 };
 // Latin-1: 0xFC u with umlaut.
-enum Text {
-  TITLE, FITY, EQUAL, STANDARD, BACK, HELP, ORDER, NOVALUES, NOEQUAL, TEXTS
-};
+enum Text { TITLE, FITY, EQUAL, STANDARD, BACK, HELP, ORDER, NOVALUES, NOEQUAL, TEXTS };
 constexpr Words texts[TEXTS] = {
     {"Plotfenster", "Plot window"},
     {"y an Kurven anpassen", "Fit y to the curves"},
     {"Gleiche Achsen", "Equal axes"},
     {"Standard -6..6", "Standard -6..6"},
-    {"Zur\xfc" "ck", "Back"},
-    {"^v:Zeile  A:eingeben/ausf\xfchren  X,Start:zur\xfc" "ck", "^v:row  A:type/do  X,Start:back"},
+    {"Zur\xfc"
+     "ck",
+     "Back"},
+    {"^v:Zeile  A:eingeben/ausf\xfchren  X,Start:zur\xfc"
+     "ck",
+     "^v:row  A:type/do  X,Start:back"},
     {"min muss kleiner als max sein!", "min must be less than max!"},
     {"Keine Kurve hat hier Werte!", "No curve has values here!"},
     {"Gleiche Achsen gehen hier nicht!", "Equal axes do not fit here!"},
@@ -65,7 +67,9 @@ double* homebound(int row) {
 }
 
 Uint32 rgb(int r, int g, int b) {
-  return screen ? SDL_MapRGB(screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b)) : 0;
+  return screen ? SDL_MapRGB(screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
+                             static_cast<Uint8>(b))
+                : 0;
 }
 
 void act(int row) {

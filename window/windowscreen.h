@@ -4,7 +4,15 @@
 
 // Rows of the screen, top to bottom.
 enum windowrow {
-  WROW_XMIN = 0, WROW_XMAX, WROW_YMIN, WROW_YMAX, WROW_FITY, WROW_EQUAL, WROW_STANDARD, WROW_BACK, WROW_COUNT
+  WROW_XMIN = 0,
+  WROW_XMAX,
+  WROW_YMIN,
+  WROW_YMAX,
+  WROW_FITY,
+  WROW_EQUAL,
+  WROW_STANDARD,
+  WROW_BACK,
+  WROW_COUNT
 };
 
 extern int windowpos;    // highlighted row, 0 on every opening
@@ -13,7 +21,11 @@ extern int windowentry;  // 1 while a bound is being typed on the entry line
 
 // Why the last change was refused, shown until the next button: 0 none.
 enum windowrefusal {
-  WREFUSE_NONE = 0, WREFUSE_NONUMBER, WREFUSE_ORDER, WREFUSE_NOVALUES, WREFUSE_EQUAL
+  WREFUSE_NONE = 0,
+  WREFUSE_NONUMBER,
+  WREFUSE_ORDER,
+  WREFUSE_NOVALUES,
+  WREFUSE_EQUAL
 };
 extern int windowrefused;
 

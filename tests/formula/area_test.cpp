@@ -40,7 +40,7 @@ TEST_F(AreaTest, MatchesTheClosedFormsWithin1e10OfTheAbsoluteIntegral) {
       {"int ( x )", -2.5, 2.5, 0, 4},
       {"int ( x )", 0, 2.5, 2, 2},
       {"sgn ( x )", -1, 3, 2, 4},
-      {"1 / sqr ( x )", 0, 1, 2, 2},   // integrable singularity at a bound
+      {"1 / sqr ( x )", 0, 1, 2, 2},  // integrable singularity at a bound
       {"ln ( x )", 0, 1, -1, 1},
       {"1 / x", 1, 2, std::log(2.0), std::log(2.0)},
       {"sin ( x ) / x", -1, 1, 2 * 0.946083070367183, 2 * 0.946083070367183},
@@ -48,7 +48,8 @@ TEST_F(AreaTest, MatchesTheClosedFormsWithin1e10OfTheAbsoluteIntegral) {
       {"5", 2, 2, 0, 0},
   };
   for (const areacase& c : cases) {
-    SCOPED_TRACE(std::string(c.formula) + " from " + std::to_string(c.a) + " to " + std::to_string(c.b));
+    SCOPED_TRACE(std::string(c.formula) + " from " + std::to_string(c.a) + " to " +
+                 std::to_string(c.b));
     arearesult r = areaof(c.formula, c.a, c.b);
     ASSERT_EQ(r.verdict, AREA_VALUE);
     EXPECT_NEAR(r.value, c.expected, 1e-10 * std::fmax(c.absolute, 1e-300));
@@ -74,7 +75,8 @@ TEST_F(AreaTest, SaysWhenThereIsNoNumber) {
       {"tan ( x )", 0, 2, AREA_DIVERGES},
   };
   for (const verdictcase& c : cases) {
-    SCOPED_TRACE(std::string(c.formula) + " from " + std::to_string(c.a) + " to " + std::to_string(c.b));
+    SCOPED_TRACE(std::string(c.formula) + " from " + std::to_string(c.a) + " to " +
+                 std::to_string(c.b));
     arearesult r = areaof(c.formula, c.a, c.b);
     EXPECT_EQ(r.verdict, c.verdict);
     EXPECT_EQ(r.value, 0);

@@ -58,23 +58,17 @@ TEST_F(SlopeTest, MatchesTheClosedForms) {
 
 TEST_F(SlopeTest, HasNoneAtCornersJumpsAndOutsideTheDomain) {
   const slopecase cases[] = {
-      {"abs ( x )", 0, 0},            // corner
-      {"abs ( x - 1 ) + x", 1, 0},    // corner away from 0
-      {"int ( x )", 2, 0},            // jump
-      {"int ( x )", -1, 0},
-      {"int ( 1 - x ^ 2 )", 0, 0},    // a point above its flat neighbours
-      {"sgn ( x )", 0, 0},
-      {"sgn ( x ^ 2 )", 0, 0},        // 0 between ones
-      {"rnd ( x )", 2.5, 0},
-      {"n! ( x )", 3, 0},             // the jump lies within a float step of 3
-      {"x mod 1", 2, 0},
-      {"sqr ( x )", 0, 0},            // domain edge
-      {"sqr ( x )", -1, 0},           // outside
-      {"ln ( x )", 0, 0},
-      {"ln ( x )", -2, 0},
-      {"1 / x", 0, 0},
-      {"asi ( x )", 1, 0},            // vertical
-      {"x ^ 1.5", 0, 0},              // nothing left of 0
+      {"abs ( x )", 0, 0},                                       // corner
+      {"abs ( x - 1 ) + x", 1, 0},                               // corner away from 0
+      {"int ( x )", 2, 0},                                       // jump
+      {"int ( x )", -1, 0},        {"int ( 1 - x ^ 2 )", 0, 0},  // a point above its flat neighbours
+      {"sgn ( x )", 0, 0},         {"sgn ( x ^ 2 )", 0, 0},      // 0 between ones
+      {"rnd ( x )", 2.5, 0},       {"n! ( x )", 3, 0},   // the jump lies within a float step of 3
+      {"x mod 1", 2, 0},           {"sqr ( x )", 0, 0},  // domain edge
+      {"sqr ( x )", -1, 0},                              // outside
+      {"ln ( x )", 0, 0},          {"ln ( x )", -2, 0},         {"1 / x", 0, 0},
+      {"asi ( x )", 1, 0},  // vertical
+      {"x ^ 1.5", 0, 0},    // nothing left of 0
   };
   for (const slopecase& c : cases) {
     SCOPED_TRACE(std::string(c.formula) + " at " + std::to_string(c.at));

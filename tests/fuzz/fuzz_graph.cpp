@@ -21,8 +21,10 @@ static void check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);
   unsigned flags = static_cast<unsigned>(in.take(1));
-  double a = flags & 1 ? in.takedouble() : static_cast<double>(static_cast<std::int8_t>(in.take(1))) / 4;
-  double b = flags & 2 ? in.takedouble() : static_cast<double>(static_cast<std::int8_t>(in.take(1))) / 4;
+  double a =
+      flags & 1 ? in.takedouble() : static_cast<double>(static_cast<std::int8_t>(in.take(1))) / 4;
+  double b =
+      flags & 2 ? in.takedouble() : static_cast<double>(static_cast<std::int8_t>(in.take(1))) / 4;
   ergebnis = 0.5;
   M = 0.1f;
   in.takeformel();

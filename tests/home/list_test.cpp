@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "edit/editor.h"
-#include "support/screen.h"
 #include "formula/bank.h"
 #include "formula/syntax.h"
 #include "formula/token.h"
 #include "gfx/surface.h"
-#include "shell/images.h"
 #include "home/list.h"
+#include "shell/images.h"
 #include "shell/loop.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ TEST_F(List, ScrollingDownAndUpWithTwentyFormulas) {
   step({BTN_UP});
   EXPECT_EQ(selformel, 7);
   EXPECT_EQ(dazu, 7);
-  for (int b : {BTN_UP, BTN_UPLEFT, BTN_UPRIGHT, BTN_DOWN, BTN_DOWNLEFT, BTN_DOWNRIGHT}) EXPECT_EQ(keys[b], 0);
+  for (int b : {BTN_UP, BTN_UPLEFT, BTN_UPRIGHT, BTN_DOWN, BTN_DOWNLEFT, BTN_DOWNRIGHT})
+    EXPECT_EQ(keys[b], 0);
 }
 
 TEST_F(List, TheHighlightStopsAtBothEnds) {
@@ -140,8 +141,8 @@ TEST_F(List, ColoursCycleThroughFifteen) {
     int from, button, to;
   };
   // 200 stands for a colour from a damaged save file: it steps back into the cycle.
-  const Case cases[] = {{14, BTN_VOLUP, 0}, {0, BTN_VOLDOWN, 14}, {3, BTN_VOLUP, 4},
-                        {3, BTN_VOLDOWN, 2}, {200, BTN_VOLUP, 0}, {200, BTN_VOLDOWN, 14}};
+  const Case cases[] = {{14, BTN_VOLUP, 0},  {0, BTN_VOLDOWN, 14}, {3, BTN_VOLUP, 4},
+                        {3, BTN_VOLDOWN, 2}, {200, BTN_VOLUP, 0},  {200, BTN_VOLDOWN, 14}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
     farben[0] = static_cast<unsigned char>(c.from);
@@ -305,7 +306,8 @@ TEST_F(List, ADamagedSaveFileGivesAUsableList) {
     draw();
     for (int stepno = 0; stepno < 40; stepno++) {
       int b = static_cast<int>(rng() % BUTTON_COUNT);
-      if (b == BTN_A || b == BTN_B || b == BTN_Y || b == BTN_R || b == BTN_START || b == BTN_RIGHT || b == BTN_LEFT)
+      if (b == BTN_A || b == BTN_B || b == BTN_Y || b == BTN_R || b == BTN_START ||
+          b == BTN_RIGHT || b == BTN_LEFT)
         step({b}, true);
       else step({b});
       // Right stays held on an empty bank, left and right while L and R end the list; let
@@ -333,7 +335,9 @@ TEST_F(ListScreen, RowsShowMarkNumberPreviewSwatchAndHighlight) {
   selected[1] = 0;
   selformel = 0;
   draw();
-  EXPECT_TRUE(textshown(3, 0, 60, "\xE0" "001:"));
+  EXPECT_TRUE(textshown(3, 0, 60,
+                        "\xE0"
+                        "001:"));
   EXPECT_TRUE(textshown(3, 48, 60, "f(x)="));
   EXPECT_TRUE(textshown(3, 88, 60, "x"));
   EXPECT_TRUE(textshown(1, 96, 60, "+"));
@@ -342,7 +346,9 @@ TEST_F(ListScreen, RowsShowMarkNumberPreviewSwatchAndHighlight) {
   EXPECT_TRUE(smallcellshown(3 + 9, 4, 144, 60));
   EXPECT_TRUE(textshown(3, 152, 60, "\xE9"));
 
-  EXPECT_TRUE(textshown(3, 0, 75, "\xE1" "002:"));
+  EXPECT_TRUE(textshown(3, 0, 75,
+                        "\xE1"
+                        "002:"));
   EXPECT_FALSE(smallcellshown(18, 4, 128, 75));
   EXPECT_TRUE(smallcellshown(3 + 10, 4, 136, 75));
   EXPECT_FALSE(textshown(3, 144, 75, "\xE9"));
@@ -361,7 +367,8 @@ TEST_F(ListScreen, ArrowsShowWhatLiesBeyondTheRows) {
     int count, scroll;
     bool up, down;
   };
-  const Case cases[] = {{12, 0, false, false}, {20, 0, false, true}, {20, 3, true, true}, {20, 8, true, false}};
+  const Case cases[] = {
+      {12, 0, false, false}, {20, 0, false, true}, {20, 3, true, true}, {20, 8, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.count << " formulas from " << c.scroll);
     freshstate();

@@ -28,17 +28,17 @@
 #include "edit/editor.h"
 #include "formula/bank.h"
 #include "formula/token.h"
-#include "support/fresh.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
 #include "home/list.h"
-#include "table/table.h"
 #include "inprocess.h"
 #include "options/options.h"
 #include "plot/moreplotter.h"
 #include "plot/plotter.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "support/fresh.h"
+#include "table/table.h"
 #include "window/windowscreen.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -63,7 +63,7 @@ void __wrap__Z11draineventsPi(int* flag);
 namespace {
 
 enum Screen { LIST, EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, TABLE, WINDOW, UNKNOWN, SCREENS };
-const char* const screennames[SCREENS] = {"formula list", "editor", "calculator", "editor menu",
+const char* const screennames[SCREENS] = {"formula list", "editor",  "calculator",    "editor menu",
                                           "options",      "plotter", "multi-plotter", "table",
                                           "window",       "unknown"};
 
@@ -100,38 +100,115 @@ constexpr int HOLDY = 102;  // Y held while L or R moves the editor's cursor
 // What a person would press on each screen, and how often.
 const std::vector<Weight> weights[SCREENS] = {
     // formula list
-    {{BTN_DOWN, 12}, {BTN_UP, 7}, {BTN_DOWNLEFT, 1}, {BTN_UPRIGHT, 1}, {BTN_A, 6}, {BTN_B, 6},
-     {BTN_Y, 3}, {BTN_R, 4}, {BTN_START, 4}, {BTN_SELECT, 6}, {BTN_VOLUP, 3}, {BTN_VOLDOWN, 3},
-     {BTN_X, 2}, {BTN_L, 1}, {BTN_CLICK, 1}, {BTN_RIGHT, 3}, {BTN_LEFT, 2}, {LR, 1}},
+    {{BTN_DOWN, 12},
+     {BTN_UP, 7},
+     {BTN_DOWNLEFT, 1},
+     {BTN_UPRIGHT, 1},
+     {BTN_A, 6},
+     {BTN_B, 6},
+     {BTN_Y, 3},
+     {BTN_R, 4},
+     {BTN_START, 4},
+     {BTN_SELECT, 6},
+     {BTN_VOLUP, 3},
+     {BTN_VOLDOWN, 3},
+     {BTN_X, 2},
+     {BTN_L, 1},
+     {BTN_CLICK, 1},
+     {BTN_RIGHT, 3},
+     {BTN_LEFT, 2},
+     {LR, 1}},
     // editor
-    {{BTN_UP, 3}, {BTN_DOWN, 3}, {BTN_LEFT, 3}, {BTN_RIGHT, 3}, {BTN_UPLEFT, 1}, {BTN_UPRIGHT, 1},
-     {BTN_DOWNLEFT, 1}, {BTN_DOWNRIGHT, 1}, {BTN_B, 16}, {BTN_A, 4}, {BTN_X, 1}, {BTN_L, 3},
-     {BTN_R, 3}, {HOLDY, 2}, {BTN_SELECT, 3}, {BTN_START, 4}, {BTN_VOLUP, 2}, {BTN_VOLDOWN, 2},
-     {BTN_CLICK, 1}, {LR, 2}, {QUIT, 1}},
+    {{BTN_UP, 3},      {BTN_DOWN, 3},     {BTN_LEFT, 3},      {BTN_RIGHT, 3}, {BTN_UPLEFT, 1},
+     {BTN_UPRIGHT, 1}, {BTN_DOWNLEFT, 1}, {BTN_DOWNRIGHT, 1}, {BTN_B, 16},    {BTN_A, 4},
+     {BTN_X, 1},       {BTN_L, 3},        {BTN_R, 3},         {HOLDY, 2},     {BTN_SELECT, 3},
+     {BTN_START, 4},   {BTN_VOLUP, 2},    {BTN_VOLDOWN, 2},   {BTN_CLICK, 1}, {LR, 2},
+     {QUIT, 1}},
     // calculator: the editor's keys
-    {{BTN_UP, 3}, {BTN_DOWN, 3}, {BTN_LEFT, 3}, {BTN_RIGHT, 3}, {BTN_B, 16}, {BTN_A, 4},
-     {BTN_X, 1}, {BTN_L, 3}, {BTN_R, 3}, {HOLDY, 2}, {BTN_SELECT, 3}, {BTN_START, 4},
-     {BTN_VOLUP, 2}, {BTN_VOLDOWN, 2}, {LR, 2}, {QUIT, 1}},
+    {{BTN_UP, 3},
+     {BTN_DOWN, 3},
+     {BTN_LEFT, 3},
+     {BTN_RIGHT, 3},
+     {BTN_B, 16},
+     {BTN_A, 4},
+     {BTN_X, 1},
+     {BTN_L, 3},
+     {BTN_R, 3},
+     {HOLDY, 2},
+     {BTN_SELECT, 3},
+     {BTN_START, 4},
+     {BTN_VOLUP, 2},
+     {BTN_VOLDOWN, 2},
+     {LR, 2},
+     {QUIT, 1}},
     // editor menu
     {{BTN_A, 8}, {BTN_B, 4}, {BTN_Y, 3}, {BTN_X, 2}, {BTN_DOWN, 1}, {BTN_START, 1}, {QUIT, 1}},
     // options
-    {{BTN_UP, 3}, {BTN_DOWN, 4}, {BTN_LEFT, 4}, {BTN_RIGHT, 4}, {BTN_X, 2}, {BTN_START, 1},
-     {BTN_SELECT, 1}, {QUIT, 1}},
+    {{BTN_UP, 3},
+     {BTN_DOWN, 4},
+     {BTN_LEFT, 4},
+     {BTN_RIGHT, 4},
+     {BTN_X, 2},
+     {BTN_START, 1},
+     {BTN_SELECT, 1},
+     {QUIT, 1}},
     // plotter and multi-plotter (Select snaps the cross-hair, the click jumps to a point)
-    {{BTN_UP, 3}, {BTN_DOWN, 3}, {BTN_LEFT, 3}, {BTN_RIGHT, 3}, {BTN_UPLEFT, 1}, {BTN_DOWNRIGHT, 1},
-     {BTN_A, 5}, {BTN_B, 3}, {BTN_Y, 1}, {BTN_L, 3}, {BTN_R, 2}, {BTN_X, 1}, {BTN_START, 1},
-     {BTN_VOLUP, 1}, {BTN_VOLDOWN, 1}, {BTN_SELECT, 2}, {BTN_CLICK, 3}, {QUIT, 1}},
-    {{BTN_UP, 3}, {BTN_DOWN, 3}, {BTN_LEFT, 3}, {BTN_RIGHT, 3}, {BTN_UPLEFT, 1}, {BTN_DOWNRIGHT, 1},
-     {BTN_A, 5}, {BTN_B, 3}, {BTN_Y, 1}, {BTN_L, 3}, {BTN_R, 2}, {BTN_X, 1}, {BTN_START, 1},
-     {BTN_VOLUP, 1}, {BTN_VOLDOWN, 1}, {BTN_SELECT, 2}, {BTN_CLICK, 3}, {QUIT, 1}},
+    {{BTN_UP, 3},
+     {BTN_DOWN, 3},
+     {BTN_LEFT, 3},
+     {BTN_RIGHT, 3},
+     {BTN_UPLEFT, 1},
+     {BTN_DOWNRIGHT, 1},
+     {BTN_A, 5},
+     {BTN_B, 3},
+     {BTN_Y, 1},
+     {BTN_L, 3},
+     {BTN_R, 2},
+     {BTN_X, 1},
+     {BTN_START, 1},
+     {BTN_VOLUP, 1},
+     {BTN_VOLDOWN, 1},
+     {BTN_SELECT, 2},
+     {BTN_CLICK, 3},
+     {QUIT, 1}},
+    {{BTN_UP, 3},
+     {BTN_DOWN, 3},
+     {BTN_LEFT, 3},
+     {BTN_RIGHT, 3},
+     {BTN_UPLEFT, 1},
+     {BTN_DOWNRIGHT, 1},
+     {BTN_A, 5},
+     {BTN_B, 3},
+     {BTN_Y, 1},
+     {BTN_L, 3},
+     {BTN_R, 2},
+     {BTN_X, 1},
+     {BTN_START, 1},
+     {BTN_VOLUP, 1},
+     {BTN_VOLDOWN, 1},
+     {BTN_SELECT, 2},
+     {BTN_CLICK, 3},
+     {QUIT, 1}},
     // table: rows held and paged, columns, start and step typed, the step scaled
-    {{BTN_UP, 4}, {BTN_DOWN, 6}, {BTN_LEFT, 2}, {BTN_RIGHT, 2}, {BTN_UPLEFT, 1}, {BTN_UPRIGHT, 1},
-     {BTN_DOWNLEFT, 1}, {BTN_DOWNRIGHT, 1}, {BTN_A, 3}, {BTN_B, 4}, {BTN_Y, 1}, {BTN_L, 2},
-     {BTN_CLICK, 1}, {BTN_SELECT, 1}, {BTN_START, 2}, {BTN_VOLUP, 2}, {BTN_VOLDOWN, 2}, {BTN_X, 2},
-     {LR, 1}, {QUIT, 1}},
+    {{BTN_UP, 4},      {BTN_DOWN, 6},     {BTN_LEFT, 2},      {BTN_RIGHT, 2},  {BTN_UPLEFT, 1},
+     {BTN_UPRIGHT, 1}, {BTN_DOWNLEFT, 1}, {BTN_DOWNRIGHT, 1}, {BTN_A, 3},      {BTN_B, 4},
+     {BTN_Y, 1},       {BTN_L, 2},        {BTN_CLICK, 1},     {BTN_SELECT, 1}, {BTN_START, 2},
+     {BTN_VOLUP, 2},   {BTN_VOLDOWN, 2},  {BTN_X, 2},         {LR, 1},         {QUIT, 1}},
     // window screen: rows, bounds typed, the actions
-    {{BTN_UP, 4}, {BTN_DOWN, 6}, {BTN_A, 6}, {BTN_B, 3}, {BTN_Y, 1}, {BTN_L, 2}, {BTN_LEFT, 1},
-     {BTN_RIGHT, 1}, {BTN_SELECT, 1}, {BTN_START, 2}, {BTN_X, 2}, {BTN_CLICK, 1}, {LR, 1}, {QUIT, 1}},
+    {{BTN_UP, 4},
+     {BTN_DOWN, 6},
+     {BTN_A, 6},
+     {BTN_B, 3},
+     {BTN_Y, 1},
+     {BTN_L, 2},
+     {BTN_LEFT, 1},
+     {BTN_RIGHT, 1},
+     {BTN_SELECT, 1},
+     {BTN_START, 2},
+     {BTN_X, 2},
+     {BTN_CLICK, 1},
+     {LR, 1},
+     {QUIT, 1}},
     // unknown: anything
     {{BTN_X, 1}, {BTN_START, 1}, {QUIT, 1}},
 };
@@ -149,7 +226,7 @@ struct Monkey {
   bool scripted = false;  // only the plan: no random presses, no bursts, no jumps of the clock
   bool ending = false;
   bool midpass = false;
-  std::deque<SDL_Event> pending;   // events of the current pass not yet handed out
+  std::deque<SDL_Event> pending;      // events of the current pass not yet handed out
   std::deque<std::vector<int>> plan;  // bursts: per pass, buttons to press and release
   long releaseat[BUTTON_COUNT] = {};  // pass at which a held button is let go; 0 = not held
   std::vector<Screen> stack;
@@ -291,8 +368,7 @@ struct Monkey {
           plan.push_back({rng.chance(0.5) ? -BTN_LEFT : -BTN_RIGHT});
         plan.push_back({});
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -388,7 +464,10 @@ struct Monkey {
       if (trace) {
         std::fprintf(stderr, "pass %ld %s:", fig.steps, screennames[laststep]);
         for (const SDL_Event& e : pending)
-          std::fprintf(stderr, " %s%d", e.type == SDL_JOYBUTTONDOWN ? "+" : e.type == SDL_JOYBUTTONUP ? "-" : "quit",
+          std::fprintf(stderr, " %s%d",
+                       e.type == SDL_JOYBUTTONDOWN ? "+"
+                       : e.type == SDL_JOYBUTTONUP ? "-"
+                                                   : "quit",
                        e.type == SDL_QUIT ? 0 : e.jbutton.button);
         std::fprintf(stderr, "\n");
       }
@@ -513,43 +592,43 @@ std::deque<std::vector<int>> session() {
     plan.push_back({});
   };
   for (int round = 0; round < 2; round++) {
-    tap({BTN_A});                                  // new formula
-    tap({BTN_B});                                  // x (the centre key)
-    tap({BTN_UP, BTN_B});                          // +
-    tap({BTN_SELECT});                             // number entry on
-    tap({BTN_B});                                  // 5
-    tap({BTN_SELECT});                             // number entry off: x + 5
-    tap({BTN_START});                              // the check passes: the menu
-    tap({BTN_A});                                  // draw it alone
-    tap({BTN_R});                                  // options from the plotter
+    tap({BTN_A});          // new formula
+    tap({BTN_B});          // x (the centre key)
+    tap({BTN_UP, BTN_B});  // +
+    tap({BTN_SELECT});     // number entry on
+    tap({BTN_B});          // 5
+    tap({BTN_SELECT});     // number entry off: x + 5
+    tap({BTN_START});      // the check passes: the menu
+    tap({BTN_A});          // draw it alone
+    tap({BTN_R});          // options from the plotter
     tap({BTN_DOWN});
-    tap({BTN_RIGHT});                              // the other language
+    tap({BTN_RIGHT});  // the other language
     tap({BTN_X});
-    tap({BTN_L});                                  // Show mode
-    tap({BTN_A});                                  // a zoom rectangle
+    tap({BTN_L});  // Show mode
+    tap({BTN_A});  // a zoom rectangle
     for (int i = 0; i < 30; i++) plan.push_back({BTN_DOWNRIGHT});
     tap({BTN_A});
-    tap({BTN_X});                                  // back in the editor
-    tap({BTN_L, BTN_R});                           // store it
-    tap({BTN_START});                              // plot the bank
+    tap({BTN_X});         // back in the editor
+    tap({BTN_L, BTN_R});  // store it
+    tap({BTN_START});     // plot the bank
     tap({BTN_B});
-    tap({BTN_L});                                  // Move mode
+    tap({BTN_L});  // Move mode
     tap({BTN_RIGHT});
     tap({BTN_X});
-    tap({BTN_Y});                                  // calculator
+    tap({BTN_Y});  // calculator
     tap({BTN_B});
     tap({BTN_START});
     tap({BTN_L, BTN_R});
-    tap({BTN_RIGHT});                              // the table of the highlighted formula
+    tap({BTN_RIGHT});  // the table of the highlighted formula
     tap({BTN_DOWN});
-    tap({BTN_B});                                  // the step: 2
+    tap({BTN_B});  // the step: 2
     tap({BTN_UP, BTN_B});
     tap({BTN_START});
     tap({BTN_VOLUP});
-    tap({BTN_X});                                  // back to the list
-    tap({BTN_R});                                  // options from the list
+    tap({BTN_X});  // back to the list
+    tap({BTN_R});  // options from the list
     tap({BTN_X});
-    tap({BTN_B});                                  // edit the formula, solve it
+    tap({BTN_B});  // edit the formula, solve it
     tap({BTN_START});
     tap({BTN_B});
     tap({BTN_L, BTN_R});
@@ -563,8 +642,9 @@ class Monkeys : public ::testing::Test {
     std::uint64_t seed = static_cast<std::uint64_t>(envlong("ZUVIK_MONKEY_SEED", 20261216));
     // The sanitizers make a pass several times slower: a shorter sequence in that build.
     long steps = envlong("ZUVIK_MONKEY_STEPS", ZUVIK_LEAKCHECK ? 1500 : 6000);
-    std::printf("monkey seed %llu, %ld passes (ZUVIK_MONKEY_SEED and ZUVIK_MONKEY_STEPS repeat it)\n",
-                static_cast<unsigned long long>(seed), steps);
+    std::printf(
+        "monkey seed %llu, %ld passes (ZUVIK_MONKEY_SEED and ZUVIK_MONKEY_STEPS repeat it)\n",
+        static_cast<unsigned long long>(seed), steps);
     std::fflush(stdout);
 
     Workdir work;
@@ -600,7 +680,8 @@ class Monkeys : public ::testing::Test {
       m.fig.restarts++;
       saveformel();
       DecodedBank between;
-      ASSERT_TRUE(decodesave(work.getsave(), &between, &why)) << "restart " << m.fig.restarts << ": " << why;
+      ASSERT_TRUE(decodesave(work.getsave(), &between, &why))
+          << "restart " << m.fig.restarts << ": " << why;
       EXPECT_EQ(bankfaults(between), "") << "restart " << m.fig.restarts;
       freshstate();
       openformel();
@@ -646,7 +727,8 @@ TEST(Session, TypingPlottingOptionsAndQuittingLeaveNothingAllocated) {
   endprogram();
   saveformel();
   EXPECT_TRUE(m.ending) << "the session ended before its script";
-  for (Screen s : {EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, TABLE}) EXPECT_GE(m.fig.visits[s], 2) << screennames[s];
+  for (Screen s : {EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, TABLE})
+    EXPECT_GE(m.fig.visits[s], 2) << screennames[s];
   EXPECT_EQ(megaanzahl, 2);
 #if ZUVIK_LEAKCHECK
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks: see the report above";

@@ -31,8 +31,8 @@ class WindowScreen : public PlotTest {
       } else if (ch == '0') {
         press(BTN_L);
       } else {
-        static constexpr int stick[9] = {BTN_UPLEFT, BTN_UP, BTN_UPRIGHT, BTN_LEFT, -1, BTN_RIGHT,
-                                         BTN_DOWNLEFT, BTN_DOWN, BTN_DOWNRIGHT};
+        static constexpr int stick[9] = {BTN_UPLEFT, BTN_UP,       BTN_UPRIGHT, BTN_LEFT,     -1,
+                                         BTN_RIGHT,  BTN_DOWNLEFT, BTN_DOWN,    BTN_DOWNRIGHT};
         int d = stick[ch - '1'];
         if (d >= 0) keys[d] = 1;
         press(BTN_B);

@@ -24,7 +24,8 @@ int inzoomplus = 0;
 int zx1 = 0, zy1 = 0, zx2 = 0, zy2 = 0;
 int movebreak = MOVEBREAK_START;
 double spaltenwerte[240];
-double homevonx = -WINDOW_START, homebisx = WINDOW_START, homevony = -WINDOW_START, homebisy = WINDOW_START;
+double homevonx = -WINDOW_START, homebisx = WINDOW_START, homevony = -WINDOW_START,
+       homebisy = WINDOW_START;
 
 void resethomewindow() {
   homevonx = homevony = -WINDOW_START;

@@ -14,25 +14,26 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from savefile import encode  # noqa: E402
+from savefile import (T_ACT, T_ANS, T_ATA, T_AUF, T_DURCH, T_E, T_FAK, T_HOCH, T_M,  # noqa: E402
+                      T_MAL, T_MINUS, T_MOD, T_PI, T_PLUS, T_SIN, T_SQR, T_X, T_ZU, encode, number)
 
-N = (256, 2.5, 1)  # the number 2.5 with one decimal place
-X, PLUS, MINUS, MAL, DURCH, HOCH, MOD, AUF, ZU = 257, 3, 4, 5, 6, 7, 8, 1, 2
+N = number(2.5, 1)  # the number 2.5 with one decimal place
+X, PLUS, MINUS, MAL, DURCH, HOCH, MOD, AUF, ZU = T_X, T_PLUS, T_MINUS, T_MAL, T_DURCH, T_HOCH, T_MOD, T_AUF, T_ZU
 
 SOUND = [
     [X, PLUS, N],
-    [128, AUF, X, ZU],                               # sin(x)
+    [T_SIN, AUF, X, ZU],
     [],
-    [MINUS, X, HOCH, (256, 2.0, 0)],
-    [131, AUF, X, ZU, DURCH, X],                     # sqr(x) / x
-    [64, MAL, 65, MOD, N],
-    [138, AUF, (256, 5.0, 0), ZU],                   # n!(5)
-    [258, PLUS, 259],                                # Ans + M
-    [143, AUF, X, ZU, MINUS, 142, AUF, X, ZU],       # act(x) - ata(x)
+    [MINUS, X, HOCH, number(2)],
+    [T_SQR, AUF, X, ZU, DURCH, X],
+    [T_PI, MAL, T_E, MOD, N],
+    [T_FAK, AUF, number(5), ZU],
+    [T_ANS, PLUS, T_M],
+    [T_ACT, AUF, X, ZU, MINUS, T_ATA, AUF, X, ZU],
     [AUF, AUF, X],                                   # not closed: fails the check
     [X, ZU],                                         # closes nothing
     [PLUS, PLUS],                                    # refused token
-    [(256, 123456.789, 3)] + [PLUS, X] * 20,
+    [number(123456.789, 3)] + [PLUS, X] * 20,
     [N] * 7,
 ]
 
@@ -72,7 +73,7 @@ def corpus():
     # Numbers out of every range, and places no one can type.
     for name, value in (("nan", float("nan")), ("inf", float("inf")), ("-inf", float("-inf")),
                         ("huge", 1e308), ("tiny", 5e-324), ("-zero", -0.0), ("int-edge", 2147483648.0)):
-        yield "value-%s" % name, encode([[(256, value, 0)], [(256, value, 200), PLUS, X], [138, AUF, (256, value, 255), ZU]])
+        yield "value-%s" % name, encode([[number(value)], [number(value, 200), PLUS, X], [T_FAK, AUF, number(value, 255), ZU]])
 
     # Colours and plot flags out of range.
     yield "colours-15-255", sound(colours=[15, 255] * 7)

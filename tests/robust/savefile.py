@@ -9,8 +9,21 @@ word little-endian.
 
 import struct
 
-NUMBER = 256
-KNOWN_CODES = frozenset(list(range(1, 9)) + [64, 65] + list(range(128, 144)) + list(range(256, 260)))
+# The token codes a formula is stored in, by the program's names for them: the parentheses
+# and operators, the constants, the functions, and the number, x, the last answer and memory.
+T_AUF, T_ZU, T_PLUS, T_MINUS, T_MAL, T_DURCH, T_HOCH, T_MOD = range(1, 9)
+T_PI, T_E = 64, 65
+(T_SIN, T_COS, T_TAN, T_SQR, T_ABS, T_LN, T_LOG, T_INT, T_RND, T_SGN, T_FAK, T_COT, T_ASI, T_ACO,
+ T_ATA, T_ACT) = range(128, 144)
+T_ZAHL, T_X, T_ANS, T_M = range(256, 260)
+NUMBER = T_ZAHL
+KNOWN_CODES = frozenset(list(range(T_AUF, T_MOD + 1)) + [T_PI, T_E] + list(range(T_SIN, T_ACT + 1))
+                        + [T_ZAHL, T_X, T_ANS, T_M])
+
+
+def number(value, places=0):
+    """A number token for `encode`: its value and the decimal places it was typed with."""
+    return (NUMBER, float(value), places)
 
 
 class Incomplete(ValueError):

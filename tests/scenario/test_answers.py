@@ -1,15 +1,16 @@
 """Answers from the graph with the real program: the stick click puts the cross-hair on a zero."""
 
+import os
+import sys
 import unittest
 
-from zuvik_session import ScenarioTest, Session, close, glyph_pixels
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "robust"))
+
+from savefile import T_HOCH, T_MINUS, T_X, encode, number  # noqa: E402
+from zuvik_session import ScenarioTest, Session, close, glyph_pixels  # noqa: E402
 
 # One formula, x ^ 2 - 2, plotted in colour 3 (red); German, 25 percent, Show mode.
-PARABOLA = bytes.fromhex(
-    "01"
-    "0500" "0101" "0700" "0001" "0000004000000000" "00" "0400" "0001" "0000004000000000" "00"
-    "0301"
-    "0000" "0000d03f00000000" "0100")
+PARABOLA = encode([[T_X, T_HOCH, number(2), T_MINUS, number(2)]], colours=[3], flags=[1], drawmode=1)
 
 RED = (255, 0, 0)
 

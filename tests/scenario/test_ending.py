@@ -13,13 +13,11 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "robust"))
-from savefile import decode, encode  # noqa: E402
+from savefile import T_AUF, T_MAL, T_PLUS, T_SIN, T_X, T_ZU, decode, encode, number  # noqa: E402
 from zuvik_session import SLOW, ScenarioTest, Session  # noqa: E402
 
-X, PLUS, MAL, SIN, AUF, ZU = 257, 3, 5, 128, 1, 2
-
 # Three plotted formulas, German, 25 percent, Move mode.
-FORMULAS = [[SIN, AUF, X, ZU], [X, PLUS, (256, 1.0, 0)], [X, MAL, (256, 2.0, 0)]]
+FORMULAS = [[T_SIN, T_AUF, T_X, T_ZU], [T_X, T_PLUS, number(1)], [T_X, T_MAL, number(2)]]
 BANK = encode(FORMULAS, colours=[9, 10, 11], flags=[1, 1, 1])
 
 

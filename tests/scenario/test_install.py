@@ -13,6 +13,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "robust"))
+from savefile import T_PLUS, T_X, encode, number  # noqa: E402
 from zuvik_session import SLOW, ZUVIK_BIN, ScenarioTest, Screenshot, Session  # noqa: E402
 
 BUILD_DIR = os.environ.get("ZUVIK_BUILD_DIR", os.path.dirname(ZUVIK_BIN))
@@ -21,9 +23,9 @@ INSTALLED_BIN = os.environ.get("ZUVIK_INSTALLED_BIN")
 
 # The bank after typing the formula x (code 257) into an empty bank: one formula of one token,
 # colour 9, plotted, then the default settings (German, pan step 0.25, Move mode).
-BANK_X = bytes.fromhex("01" "0100" "0101" "0901" "0000" "0000d03f00000000" "0000")
+BANK_X = encode([[T_X]], colours=[9], flags=[1])
 # An empty bank with the default settings: what a run that shows nothing writes at exit.
-EMPTY_BANK = bytes.fromhex("00" "0000" "0000d03f00000000" "0000")
+EMPTY_BANK = encode([])
 
 
 def headless(**extra):
@@ -166,9 +168,8 @@ class CommandLine(unittest.TestCase):
             shutil.rmtree(tmp, ignore_errors=True)
 
 
-# A bank of two formulas, so the enlarged screens show text, swatches and marks.
-TWO_FORMULAS = bytes.fromhex("02" "0300" "0101" "0300" "0001" "0000f03f00000000" "00"
-                             "0100" "0101" "0901" "0a00" "0100" "0000d03f00000000" "0000")
+# A bank of two formulas, so the enlarged screens show text, swatches and marks; English.
+TWO_FORMULAS = encode([[T_X, T_PLUS, number(1)], [T_X]], colours=[9, 10], flags=[1, 0], sprache=1)
 
 
 class EnlargedWindow(ScenarioTest):

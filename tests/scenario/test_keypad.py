@@ -1,10 +1,13 @@
 """Typing on the keypad of the editor and the calculator, as a person would."""
 
+import os
+import sys
 import unittest
 
-from zuvik_session import ScenarioTest, Session
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "robust"))
 
-SETTINGS = "0000" "0000d03f00000000" "0000"  # German, 25 percent, Move mode
+from savefile import T_PLUS, T_X, encode, number  # noqa: E402
+from zuvik_session import ScenarioTest, Session  # noqa: E402
 
 
 class KeypadTest(ScenarioTest):
@@ -25,11 +28,8 @@ class KeypadTest(ScenarioTest):
             s.press("Escape")     # L and R: leave the editor, the list stores the formula
             s.pause(0.3)
             self.assertEqual(s.quit(), 0)
-            expected = bytes.fromhex(
-                "01"                                              # one formula
-                "0300" "0001" "0000144000000000" "00" "0300" "0101"  # 5 + x
-                "0901"                                            # colour 9, plotted
-                + SETTINGS)
+            # One formula, 5 + x, colour 9, plotted; German, 25 percent, Move mode.
+            expected = encode([[number(5), T_PLUS, T_X]], colours=[9], flags=[1])
             self.assertEqual(s.savefile(), expected)
 
     def test_the_calculator_shows_two_plus_three(self):
@@ -60,7 +60,7 @@ class KeypadTest(ScenarioTest):
             s.pause(0.3)
             self.assertEqual(s.quit(), 0)
             # Nothing typed in the calculator is stored.
-            self.assertEqual(s.savefile(), bytes.fromhex("00" + SETTINGS))
+            self.assertEqual(s.savefile(), encode([]))
 
 
 if __name__ == "__main__":

@@ -1,11 +1,16 @@
 """The options screen with the real program: settings kept across a restart."""
 
+import os
 import struct
+import sys
 import unittest
 
-from zuvik_session import ScenarioTest, Session
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "robust"))
 
-EMPTY = bytes.fromhex("00" "0000" "0000d03f00000000" "0000")
+from savefile import encode  # noqa: E402
+from zuvik_session import ScenarioTest, Session  # noqa: E402
+
+EMPTY = encode([])
 
 
 def settings(saved):

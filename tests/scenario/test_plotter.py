@@ -1,17 +1,17 @@
 """Plotting the bank with the real program: curves in their colours, zoom and reset."""
 
+import os
+import sys
 import unittest
 
-from zuvik_session import ScenarioTest, Session, close
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "robust"))
+
+from savefile import T_X, decode, encode, number  # noqa: E402
+from zuvik_session import ScenarioTest, Session, close  # noqa: E402
 
 # Two formulas, both plotted: "x" in colour 3 (red) and "2" in colour 7 (green); German,
 # 25 percent, Move mode.
-TWO_FORMULAS = bytes.fromhex(
-    "02"
-    "0100" "0101"                                  # x
-    "0100" "0001" "0000004000000000" "00"          # 2
-    "0301" "0701"
-    "0000" "0000d03f00000000" "0000")
+TWO_FORMULAS = encode([[T_X], [number(2)]], colours=[3, 7], flags=[1, 1])
 
 RED = (255, 0, 0)
 GREEN = (0, 255, 0)
@@ -73,8 +73,7 @@ class PlotterTest(ScenarioTest):
             s.pause(0.3)
             self.assertEqual(s.quit(), 0)
             saved = s.savefile()
-            self.assertEqual(saved[:-2], TWO_FORMULAS[:-2])
-            self.assertEqual(saved[-2:], bytes.fromhex("0100"))
+            self.assertEqual(decode(saved), dict(decode(TWO_FORMULAS), drawmode=1))
 
     def test_move_mode_pans_by_the_move_percent(self):
         with Session(savefile=TWO_FORMULAS) as s:

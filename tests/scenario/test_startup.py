@@ -1,12 +1,16 @@
 """Starting and ending the real program."""
 
+import os
+import sys
 import unittest
 
-from zuvik_session import ScenarioTest, Session
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "robust"))
+
+from savefile import T_PLUS, T_X, encode, number  # noqa: E402
+from zuvik_session import ScenarioTest, Session  # noqa: E402
 
 # One formula x + 1, colour 9, plotted; German, 25 percent, Move mode.
-ONE_FORMULA = bytes.fromhex("01" "0300" "0101" "0300" "0001" "0000f03f00000000" "00"
-                            "0901" "0000" "0000d03f00000000" "0000")
+ONE_FORMULA = encode([[T_X, T_PLUS, number(1)]], colours=[9], flags=[1])
 
 
 class StartupTest(ScenarioTest):

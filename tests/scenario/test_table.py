@@ -2,28 +2,34 @@
 screen, a typed step, and the way back to a list that looks exactly as before."""
 
 import os
+import re
 import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "robust"))
 
-from savefile import encode  # noqa: E402
+from savefile import T_DURCH, T_HOCH, T_MINUS, T_X, encode, number  # noqa: E402
 from zuvik_session import ScenarioTest, Session  # noqa: E402
 
-X, PLUS, MINUS, DURCH, HOCH = 257, 3, 4, 6, 7
-
-
-def n(value):
-    return (256, float(value), 0)
-
-
 # Two plotted formulas, x ^ 2 - 2 (colour 13) and 1 / x (colour 9); English.
-BANK = encode([[X, HOCH, n(2), MINUS, n(2)], [n(1), DURCH, X]], colours=[13, 9], flags=[1, 1], sprache=1)
+BANK = encode([[T_X, T_HOCH, number(2), T_MINUS, number(2)], [number(1), T_DURCH, T_X]],
+              colours=[13, 9], flags=[1, 1], sprache=1)
+
+
+def layout():
+    """The table's layout constants (TABLE_COLUMN_W, TABLE_ROW_Y, ...) as table/table.h gives them."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "table", "table.h")
+    with open(header) as f:
+        return {name: int(value) for name, value in re.findall(r"constexpr int (TABLE_\w+) = (\d+);", f.read())}
+
+
+LAYOUT = layout()
 
 
 def cell(column, row, text):
     """Where the table draws `text` right-aligned in cell `row` of `column` (0 is x)."""
-    return 80 * (column + 1) - 8 - 8 * len(text), 25 + 14 * row
+    return (LAYOUT["TABLE_COLUMN_W"] * (column + 1) - 8 - 8 * len(text),
+            LAYOUT["TABLE_ROW_Y"] + LAYOUT["TABLE_ROW_H"] * row)
 
 
 class TableTest(ScenarioTest):

@@ -10,39 +10,23 @@ figures it measures (first frames, taps, idle wake-ups) on standard error.
 import base64
 import json
 import os
-import struct
 import sys
 import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "robust"))
 sys.path.insert(0, HERE)
 
 from cdp import Browser  # noqa: E402
+from savefile import decode  # noqa: E402
 from test_web import TWO_FORMULAS, PageTest  # noqa: E402
 from zuvik_session import Session  # noqa: E402
 
-T_ZAHL = 256
-
-
 def formulas(bank):
     """The save file's formulas as lists of token codes, and their colours and plot flags."""
-    n, at = bank[0], 1
-    tokens = []
-    for _ in range(n):
-        count, = struct.unpack_from("<H", bank, at)
-        at += 2
-        codes = []
-        for _ in range(count):
-            code, = struct.unpack_from("<H", bank, at)
-            at += 2
-            if code == T_ZAHL:
-                at += 9
-            codes.append(code)
-        tokens.append(codes)
-    colours = [bank[at + 2 * i] for i in range(n)]
-    plotted = [bank[at + 2 * i + 1] for i in range(n)]
-    return tokens, colours, plotted
+    b = decode(bank)
+    return [[t[0] for t in f] for f in b["formulas"]], b["colours"], b["flags"]
 
 
 def link(bank):

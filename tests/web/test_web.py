@@ -17,21 +17,21 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "scenario"))
+sys.path.insert(0, os.path.join(HERE, "..", "robust"))
 sys.path.insert(0, HERE)
 
+from savefile import T_X, encode, number  # noqa: E402
 from zuvik_session import ScenarioTest, Session  # noqa: E402
 from cdp import Browser, Server, find_chromium  # noqa: E402
 
 WEB_DIR = os.environ.get("ZUVIK_WEB_DIR", os.path.join(HERE, "..", "..", "build-web", "web"))
 
 # Two formulas, both plotted: "x" in colour 3 and "2" in colour 7; German, 25 percent, Move mode.
-TWO_FORMULAS = bytes.fromhex(
-    "02" "0100" "0101" "0100" "0001" "0000004000000000" "00" "0301" "0701"
-    "0000" "0000d03f00000000" "0000")
+TWO_FORMULAS = encode([[T_X], [number(2)]], colours=[3, 7], flags=[1, 1])
 
 
 # One formula, "x" in colour 9, plotted; German, 25 percent, Move mode.
-ONE_FORMULA = bytes.fromhex("01" "0100" "0101" "0901" "0000" "0000d03f00000000" "0000")
+ONE_FORMULA = encode([[T_X]], colours=[9], flags=[1])
 
 
 def rgb565(pixels):

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -26,14 +28,31 @@
 // continuous curve.
 
 static constexpr double INF = std::numeric_limits<double>::infinity();
+static constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
 
-static double down(double v, int n = 1) {
-  for (int i = 0; i < n; i++) v = std::nextafter(v, -INF);
+// n doubles toward -inf (down) or +inf (up), by the order of their bit patterns; an
+// infinity stays (nothing lies beyond it) and the last finite double steps onto it.
+static std::int64_t order(double v) {
+  std::int64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b < 0 ? -(b & INT64_MAX) : b;
+}
+static double fromorder(std::int64_t k) {
+  std::int64_t b = k < 0 ? (-k) | INT64_MIN : k;
+  double v;
+  std::memcpy(&v, &b, sizeof v);
   return v;
 }
+static constexpr std::int64_t ORDER_INF = 0x7FF0000000000000;
+static double down(double v, int n = 1) {
+  if (!(v > -INF) || v == INF) return v;
+  std::int64_t k = order(v) - n;
+  return k < -ORDER_INF ? -INF : fromorder(k);
+}
 static double up(double v, int n = 1) {
-  for (int i = 0; i < n; i++) v = std::nextafter(v, INF);
-  return v;
+  if (!(v < INF) || v == -INF) return v;
+  std::int64_t k = order(v) + n;
+  return k > ORDER_INF ? INF : fromorder(k);
 }
 
 static interval nothing(bool nan) { return {INF, -INF, nan}; }
@@ -130,20 +149,36 @@ static bool holdsperiodic(double lo, double hi, double c, double period) {
   return std::floor(uhi + slack) >= std::ceil(ulo - slack);
 }
 
-static constexpr double ZWEIPI = 2 * PI;
+static constexpr double TWOPI = 2 * PI;
 
-// sin (shift 0) or cos (shift: the peaks of cos are those of sin moved by pi / 2).
+// sin or cos over a. The value and the slope of either need both over the same range, so
+// the last range's pair is kept and the library computes sin and cos of an end together.
 static interval sincos(const interval& a, bool cosine) {
   if (empty(a)) return a;
   bool nan = a.nan || a.lo == -INF || a.hi == INF;  // sin of an infinity is NaN
   if (a.lo == -INF || a.hi == INF) return {-1, 1, nan};
-  double l = cosine ? std::cos(a.lo) : std::sin(a.lo), h = cosine ? std::cos(a.hi) : std::sin(a.hi);
-  interval r = widen({std::min(l, h), std::max(l, h), nan}, 3);
-  double peak = cosine ? 0 : PI_HALBE;
-  if (holdsperiodic(a.lo, a.hi, peak, ZWEIPI)) r.hi = 1;
-  if (holdsperiodic(a.lo, a.hi, peak + PI, ZWEIPI)) r.lo = -1;
-  r.lo = std::max(r.lo, -1.0);
-  r.hi = std::min(r.hi, 1.0);
+  static double lastlo = NAN_, lasthi = NAN_;
+  static interval lastsin, lastcos;
+  if (!(a.lo == lastlo && a.hi == lasthi)) {
+    double sl, cl, sh, ch;
+    ::sincos(a.lo, &sl, &cl);
+    ::sincos(a.hi, &sh, &ch);
+    lastsin = widen({std::min(sl, sh), std::max(sl, sh), false}, 3);
+    lastcos = widen({std::min(cl, ch), std::max(cl, ch), false}, 3);
+    // The peaks and troughs inside the range: sin at pi / 2 and -pi / 2, cos at 0 and pi.
+    if (holdsperiodic(a.lo, a.hi, PI_HALBE, TWOPI)) lastsin.hi = 1;
+    if (holdsperiodic(a.lo, a.hi, PI_HALBE + PI, TWOPI)) lastsin.lo = -1;
+    if (holdsperiodic(a.lo, a.hi, 0, TWOPI)) lastcos.hi = 1;
+    if (holdsperiodic(a.lo, a.hi, PI, TWOPI)) lastcos.lo = -1;
+    for (interval* r : {&lastsin, &lastcos}) {
+      r->lo = std::max(r->lo, -1.0);
+      r->hi = std::min(r->hi, 1.0);
+    }
+    lastlo = a.lo;
+    lasthi = a.hi;
+  }
+  interval r = cosine ? lastcos : lastsin;
+  r.nan = nan;
   return r;
 }
 

@@ -63,11 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fanzahl = static_cast<unsigned short>(n[k]);
     antwortkurve(&l);
   }
+  // A small budget, so that a run stays short and the budget's end is reached often.
+  l.budget = 3000;
   // What a search may spend beyond its budget: the bisections under way when it runs out.
   long longest = 1;
   for (const punktprogramm& p : l.kurven)
     longest = std::max(longest, static_cast<long>(p.schritte.size()) + 1);
-  const long bound = ANSWER_BUDGET_BASE + ANSWER_BUDGET_PER_CURVE * curves + 2000 * longest;
+  const long bound = l.budget + 2000 * longest;
 
   for (int nur = -1; nur < curves; nur++) {
     l.auswertungen = 0;

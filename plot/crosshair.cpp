@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "formula/bank.h"
+#include "formula/slope.h"
 #include "formula/token.h"
 #include "options/options.h"
 #include "plot/answers.h"
@@ -212,9 +213,23 @@ static int curvenumber(int i) {
 
 bool crosshairtexts(legendtext* out, int* n) {
   if (!onpoint && snapped < 0) return false;
-  legendtext& head = legendline(out, n, 240, 183, true);
-  legendtext& lx = legendline(out, n, 240, 191, true);
-  legendtext& ly = legendline(out, n, 240, 199, true);
+  // On one curve the read-out gains its slope as a fourth line; the four lines then sit
+  // closer, between the mode and the speed.
+  int curve =
+      onpoint ? (point.andere < 0 && point.art != ART_MAYBEMORE ? point.kurve : -1) : snapped;
+  bool withslope = answersetvalid && curve >= 0 && curve < ncurves &&
+                   curve < static_cast<int>(answerset.kurven.size());
+  int top = withslope ? 181 : 183, step = withslope ? 7 : 8;
+  legendtext& head = legendline(out, n, 240, top, true);
+  legendtext& lx = legendline(out, n, 240, top + step, true);
+  legendtext& ly = legendline(out, n, 240, top + 2 * step, true);
+  if (withslope) {
+    double at = onpoint ? point.x : columnx(xx);
+    slope m = slopeat(answerset.kurven[curve], at);
+    legendtext& lm = legendline(out, n, 240, top + 3 * step, true);
+    if (m.exists) std::snprintf(lm.text, 256, "dy/dx:%.9g", m.value == 0 ? 0.0 : m.value);
+    else std::snprintf(lm.text, 256, "%s", english() ? "no slope" : "keine Steigung");
+  }
   if (onpoint) {
     // By antwortart; the last is where the search ran out of time and cannot say more.
     static const char* const names[2][7] = {{"Schnittpunkt", "Nullstelle", "Minimum", "Maximum",

@@ -36,6 +36,7 @@ int answercurve();
 bool answerpoint();
 
 // The read-out in the mini font (the curve's number or the point's kind, X, Y) appended
-// to out at *n, three lines; false and nothing appended when the cross-hair is free and
+// to out at *n: three lines, four with the slope (dy/dx, or "no slope") when it stands on
+// one curve; false and nothing appended when the cross-hair is free and
 // on no point.
 bool crosshairtexts(legendtext* out, int* n);

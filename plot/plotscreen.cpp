@@ -248,11 +248,15 @@ int legendtexts(legendtext out[16]) {
                   english() ? "with %.0f~" : "mit %.0f~", 100 * prozent);
   } else {
     std::snprintf(legendline(out, &n, 240, 170, false).text, 256, "Mode: Show");
+    int before = n;
     if (crosshairtexts(out, &n)) {
-      // The point's kind, X and Y, as one text for whoever reads the screen aloud.
-      char said[3 * 256 + 8];
-      std::snprintf(said, sizeof said, "%s, %s, %s", out[n - 3].text, out[n - 2].text,
-                    out[n - 1].text);
+      // The point's kind, X and Y (and the slope), as one text for whoever reads the
+      // screen aloud.
+      char said[4 * 256 + 8] = "";
+      for (int i = before; i < n; i++) {
+        std::strncat(said, out[i].text, sizeof said - std::strlen(said) - 1);
+        if (i + 1 < n) std::strncat(said, ", ", sizeof said - std::strlen(said) - 1);
+      }
       announce(said);
     } else {
       std::snprintf(legendline(out, &n, 240, 184, false).text, 256, "X: %f",

@@ -10,7 +10,9 @@
 #include "edit/editor.h"
 #include "edit/entryline.h"
 #include "formula/bank.h"
+#include "formula/program.h"
 #include "formula/rechne.h"
+#include "formula/slope.h"
 #include "formula/syntax.h"
 #include "formula/token.h"
 #include "gfx/font.h"
@@ -325,6 +327,8 @@ void tableframe(TableFrame* f) {
   // the evaluator at each row's x. x itself is the calculator's and is given back.
   double keptx = x;
   f->shown = 0;
+  f->hasslope = false;
+  f->slope = 0;
   for (int c = 0; c < TABLE_COLUMNS && tabcol + c < f->count; c++) {
     TableColumn& column = f->columns[f->shown++];
     column.formula = columns[tabcol + c];
@@ -335,6 +339,14 @@ void tableframe(TableFrame* f) {
     for (int k = 0; k < TABLE_ROWS; k++) {
       x = f->x[k];
       column.values[k] = rechne();
+    }
+    if (c == 0) {
+      // The slope the plotters' cross-hair reads out, from the same compiled derivative.
+      punktprogramm p;
+      merkeprogramm(&p);
+      slope m = slopeat(p, f->x[f->highlight]);
+      f->hasslope = m.exists;
+      f->slope = m.value;
     }
   }
   x = keptx;
@@ -382,6 +394,11 @@ void drawtable() {
     fullvalue(text, sizeof text, f.columns[0].values[f.highlight]);
     outtextxymini(screen, 0, TABLE_HELP_Y, text);
     announce(text);
+    // Its slope on the line above, in the words of the plotters' read-out.
+    if (f.hasslope) std::snprintf(text, sizeof text, "dy/dx: %.10g", f.slope == 0 ? 0.0 : f.slope);
+    else
+      std::snprintf(text, sizeof text, "dy/dx: %s", sprache == 0 ? "keine Steigung" : "no slope");
+    outtextxymini(screen, 0, TABLE_HELP_Y - 10, text);
   }
   const char* helpline = say(HELPLINE);
   outtextxymini(screen, 320 - 4 * static_cast<int>(std::strlen(helpline)), TABLE_HELP_Y, helpline);

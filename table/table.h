@@ -57,6 +57,8 @@ struct TableFrame {
   int highlight;         // screen row of the highlighted row, 0..TABLE_ROWS-1
   double x[TABLE_ROWS];  // x of each row on screen
   TableColumn columns[TABLE_COLUMNS];
+  bool hasslope;  // the first column's formula has a slope at the highlighted row's x
+  double slope;   // that slope (dy/dx), when it has one
 };
 
 // x of row i: tabstart + i * tabstep, computed afresh and never by adding steps.

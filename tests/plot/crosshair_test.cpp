@@ -59,7 +59,7 @@ TEST_F(Crosshair, SelectSnapsToTheNearestCurveAndUpDownGoByValueAround) {
   press(BTN_SELECT);
   EXPECT_EQ(answercurve(), 1);
   EXPECT_EQ(yy, row(-2));
-  EXPECT_EQ(legend(), (std::vector<std::string>{"Kurve 2", "X:0", "Y:-2"}));
+  EXPECT_EQ(legend(), (std::vector<std::string>{"Kurve 2", "X:0", "Y:-2", "dy/dx:0"}));
   // Up: the next larger value, around past the largest; down the other way.
   std::vector<int> ups;
   for (int i = 0; i < 4; i++) {
@@ -97,9 +97,11 @@ TEST_F(Crosshair, WalkingFollowsTheCurveAndSaysWhereItIsNoNumber) {
   hold(BTN_LEFT, 50);  // x = -0.5: no number, the cross-hair stays in its row
   EXPECT_EQ(xx, 110);
   EXPECT_EQ(yy, before);
-  EXPECT_EQ(legend(), (std::vector<std::string>{"Kurve 1", "X:-0.5", "Y: keine Zahl"}));
+  EXPECT_EQ(legend(),
+            (std::vector<std::string>{"Kurve 1", "X:-0.5", "Y: keine Zahl", "keine Steigung"}));
   sprache = 1;
   EXPECT_EQ(legend()[2], "Y: not a number");
+  EXPECT_EQ(legend()[3], "no slope");
   press(BTN_SELECT);  // freed where it stands
   EXPECT_EQ(answercurve(), -1);
   EXPECT_EQ(xx, 110);
@@ -114,8 +116,8 @@ TEST_F(Crosshair, ClickJumpsToTheNextPointAndNeverChangesTheWindow) {
   press(BTN_CLICK);  // from x = 0, where the minimum is, strictly right: sqrt 2
   EXPECT_EQ(xx, 148);
   EXPECT_EQ(yy, row(0));
-  EXPECT_EQ(legend(),
-            (std::vector<std::string>{"Nullstelle 1", "X:1.414213562", "Y:-4.440892099e-16"}));
+  EXPECT_EQ(legend(), (std::vector<std::string>{"Nullstelle 1", "X:1.414213562",
+                                                "Y:-4.440892099e-16", "dy/dx:2.82842712"}));
   sprache = 1;
   EXPECT_EQ(legend()[0], "Zero 1");
   press(BTN_CLICK);  // around: -sqrt 2
@@ -145,7 +147,7 @@ TEST_F(Crosshair, ASnappedCrossHairStaysOnItsCurveWhenTheWindowChanges) {
   EXPECT_EQ(vonx, -9);
   EXPECT_EQ(yy, 80);
   EXPECT_FALSE(answerpoint());
-  EXPECT_EQ(legend(), (std::vector<std::string>{"Kurve 1", "X:3", "Y:3"}));
+  EXPECT_EQ(legend(), (std::vector<std::string>{"Kurve 1", "X:3", "Y:3", "dy/dx:1"}));
 }
 
 TEST_F(Crosshair, PointsOutsideTheWindowsYStillStopOnTheEdgeRow) {
@@ -217,10 +219,11 @@ TEST_F(Crosshair, TheSinglePlotterAnswersOnTheWorkingFormula) {
   std::vector<std::string> mini;
   for (int i = 0; i < n; i++)
     if (lines[i].mini) mini.push_back(lines[i].text);
-  ASSERT_EQ(mini.size(), 3u);
+  ASSERT_EQ(mini.size(), 4u);
   EXPECT_EQ(mini[0], "Maximum 1");
   EXPECT_EQ(mini[1], "X:1.570796327");
   EXPECT_EQ(mini[2], "Y:1");
+  EXPECT_TRUE(mini[3].rfind("dy/dx:", 0) == 0) << mini[3];  // about 0 at the maximum
   // The working formula is left as it was.
   ASSERT_EQ(fanzahl, 4);
   EXPECT_EQ(formel[0], T_SIN);

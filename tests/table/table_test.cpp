@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "support/screen.h"
 #include "formula/bank.h"
 #include "formula/rechne.h"
 #include "formula/token.h"
 #include "home/list.h"
-#include "table/table.h"
 #include "plot/plotwindow.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "support/screen.h"
+#include "table/table.h"
 
 namespace {
 
@@ -133,11 +133,15 @@ TEST_F(Table, CellsOfFormulasAlongTheRows) {
     std::vector<std::pair<int, const char*>> rows;  // row on screen, text
   } cases[] = {
       {{{T_X}}, 1, {{0, "-2"}, {3, "-0.5"}, {4, "0"}, {12, "4"}}},
-      {{{T_X}, {T_HOCH}, {T_ZAHL, 2}, {T_MINUS}, {T_ZAHL, 2}}, 1, {{0, "2"}, {4, "-2"}, {7, "0.25"}, {12, "14"}}},
+      {{{T_X}, {T_HOCH}, {T_ZAHL, 2}, {T_MINUS}, {T_ZAHL, 2}},
+       1,
+       {{0, "2"}, {4, "-2"}, {7, "0.25"}, {12, "14"}}},
       // 1/x at 0 is +infinity, as the evaluator divides; 0/x at 0 is not a number.
       {{{T_ZAHL, 1}, {T_DURCH}, {T_X}}, 1, {{0, "-0.5"}, {4, "inf"}, {5, "2"}, {12, "0.25"}}},
       {{{T_ZAHL, 0}, {T_DURCH}, {T_X}}, 0, {{4, "n. def."}, {5, "0"}}},
-      {{{T_SQR}, {T_AUF}, {T_X}, {T_ZU}}, 1, {{0, "undef."}, {3, "undef."}, {4, "0"}, {8, "1.4142136"}, {12, "2"}}},
+      {{{T_SQR}, {T_AUF}, {T_X}, {T_ZU}},
+       1,
+       {{0, "undef."}, {3, "undef."}, {4, "0"}, {8, "1.4142136"}, {12, "2"}}},
       {{{T_SQR}, {T_AUF}, {T_X}, {T_ZU}}, 0, {{0, "n. def."}}},
       {{{T_ZAHL, 10}, {T_HOCH}, {T_X}}, 1, {{0, "0.01"}, {5, "3.1622777"}, {12, "10000"}}},
       {big, 1, {{0, "-1024"}, {4, "0"}, {12, "2048"}}},
@@ -157,7 +161,8 @@ TEST_F(Table, CellsOfFormulasAlongTheRows) {
     tabstep = 0.5;
     tabrow = 6;  // the bar on a row no case looks at
     drawtable();
-    for (const auto& [k, text] : c.rows) EXPECT_TRUE(cellreads(1, k, text)) << "row " << k << " should read " << text;
+    for (const auto& [k, text] : c.rows)
+      EXPECT_TRUE(cellreads(1, k, text)) << "row " << k << " should read " << text;
   }
   // Far out, 10^x leaves the plain form and then the doubles.
   freshstate();
@@ -398,7 +403,7 @@ TEST_F(Table, StartAndStepAreTyped) {
   EXPECT_EQ(tabentry, 2);
   press({BTN_B, BTN_RIGHT});  // 6
   press({BTN_A});
-  press({BTN_B, BTN_DOWN});   // 8
+  press({BTN_B, BTN_DOWN});  // 8
   press({BTN_START});
   EXPECT_EQ(tabentry, 0);
   EXPECT_DOUBLE_EQ(tabstep, 6.8);
@@ -443,7 +448,8 @@ TEST_F(Table, ColumnsHeadsAndScrolling) {
     EXPECT_TRUE(cellreads(c + 1, 1, std::to_string(1 + (c == 0 ? 2 : c - 1)).c_str())) << heads[c];
   }
   // The head of formula 3 (colour 5) in the plot colour: every lit pixel of it.
-  Uint16 want = static_cast<Uint16>(SDL_MapRGB(screen->format, plotfarben[5][2], plotfarben[5][1], plotfarben[5][0]));
+  Uint16 want = static_cast<Uint16>(
+      SDL_MapRGB(screen->format, plotfarben[5][2], plotfarben[5][1], plotfarben[5][0]));
   int lit = 0;
   for (int y = 10; y < 23; y++)
     for (int x = cellright(1) - 24; x < cellright(1); x++) {
@@ -593,6 +599,41 @@ TEST_F(Table, RandomButtonsKeepTheBounds) {
     ASSERT_TRUE(std::isfinite(tabstart));
     ASSERT_TRUE(std::isfinite(tablex(tabrow)));
     if (tabdone) tabdone = 0;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The first formula column's slope at the highlighted row, from the compiled derivative;
+// none at a corner.
+TEST_F(Table, TheFrameCarriesTheFirstColumnsSlopeAtTheHighlightedRow) {
+  add({{T_ABS},
+       {T_AUF},
+       {T_X},
+       {T_MINUS},
+       {T_ZAHL, 2},
+       {T_ZU},
+       {T_PLUS},
+       {T_X},
+       {T_HOCH},
+       {T_ZAHL, 2}});
+  struct row {
+    long long r;
+    bool has;
+    double slope;  // |x - 2| + x^2: 2x - 1 left of 2, 2x + 1 right of it
+  };
+  const row rows[] = {{0, true, -1}, {3, true, 7}, {2, false, 0}, {-1, true, -3}};
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.r);
+    tabrow = c.r;
+    TableFrame f;
+    tableframe(&f);
+    EXPECT_EQ(f.hasslope, c.has);
+    if (c.has) {
+      EXPECT_DOUBLE_EQ(f.slope, c.slope);
+    }
   }
 }
 

@@ -37,9 +37,11 @@ class AnswersTest(ScenarioTest):
             before = s.screenshot()
             s.press("c")  # the stick click
             # sqrt 2 = 1.41421356... lies on column (1.41421356 + 6) / 0.05 = 148.3: column 148.
-            shot = self.wait_for(s, lambda sh: s.text_shown(sh, 5, 240, 191, "X:1.414213562"),
+            shot = self.wait_for(s, lambda sh: s.text_shown(sh, 5, 240, 188, "X:1.414213562"),
                                  "the read-out does not show X of the zero")
-            self.assertTrue(self.shown_in(shot, 5, 240, 183, "Nullstelle 1", RED), "the read-out does not name a zero")
+            self.assertTrue(self.shown_in(shot, 5, 240, 181, "Nullstelle 1", RED), "the read-out does not name a zero")
+            # On one curve the read-out has four lines: kind, X, Y and the slope 2 * sqrt 2.
+            self.assertTrue(s.text_shown(shot, 5, 240, 202, "dy/dx:2.82842712"), "the read-out does not show the slope")
             self.assertTrue(self.crosshair_moved(before, shot, 148, 120), "no cross-hair on column 148")
             self.assertTrue(self.crosshair_moved(before, shot, 120, 120), "the cross-hair is still at the centre")
             # The window is the same.

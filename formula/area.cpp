@@ -40,6 +40,7 @@ constexpr double WG[4] = {0.129484966168869693270611432679082, 0.279705391489276
 
 struct work {
   punktprogramm* p;
+  long budget;  // evaluations this integral may take
   long evaluations;
   bool nan;  // a node had no value
 };
@@ -120,7 +121,7 @@ double growth(work& w, double end, double dir, double len) {
 // the first point of the new piece, appended to `out`.
 void breakpoints(work& w, double lo, double hi, std::uint64_t plo, std::uint64_t phi,
                  std::vector<double>& out) {
-  while (plo != phi && w.evaluations < AREA_EVALUATIONS) {
+  while (plo != phi && w.evaluations < w.budget) {
     double a = lo, b = hi;
     std::uint64_t pb = phi;
     for (int i = 0; i < BISECTIONS; i++) {
@@ -142,7 +143,11 @@ void breakpoints(work& w, double lo, double hi, std::uint64_t plo, std::uint64_t
 }
 
 arearesult ordered(punktprogramm& p, double a, double b) {
-  work w = {&p, 0, false};
+  // Fewer evaluations for a long program, so that the work, not their count, is bounded:
+  // about 4 million instructions (some 20 ms for 1023 tokens).
+  long steps = static_cast<long>(p.schritte.size()) + 1;
+  long budget = std::min(AREA_EVALUATIONS, std::max(600L, 4000000L / steps));
+  work w = {&p, budget, 0, false};
   arearesult res = {AREA_VALUE, 0, 0, 0};
   auto finish = [&](int verdict) {
     res.verdict = verdict;
@@ -165,7 +170,7 @@ arearesult ordered(punktprogramm& p, double a, double b) {
     prevp = pi;
   }
   if (cuts.back() != b) cuts.push_back(b);
-  if (w.evaluations >= AREA_EVALUATIONS) return finish(AREA_UNSURE);
+  if (w.evaluations >= w.budget) return finish(AREA_UNSURE);
 
   // Pieces: outside the domain, divergent ends, or a first estimate.
   std::vector<interval> heap;
@@ -204,7 +209,7 @@ arearesult ordered(punktprogramm& p, double a, double b) {
     interval worst = heap.front();
     double m = 0.5 * worst.l + 0.5 * worst.r;
     bool splittable = m > worst.l && m < worst.r;
-    if (!splittable || w.evaluations + 30 > AREA_EVALUATIONS) {
+    if (!splittable || w.evaluations + 30 > w.budget) {
       // Stuck at a point: a singularity inside a piece (1/x^2 across 0 when no grid point
       // fell on 0). It diverges if |f| grows like 1/d or faster on either side.
       double d = std::fmax(worst.r - worst.l, std::ldexp(std::fabs(m), -50));

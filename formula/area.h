@@ -18,9 +18,9 @@ struct arearesult {
   long evaluations;  // evaluations of the program it took
 };
 
-// Evaluations one integral may take: enough for 1e-10 relative accuracy on every smooth
-// piece of a typical formula, few enough that a formula of 1023 tokens answers within
-// 50 ms.
+// Evaluations one integral may take at most: enough for 1e-10 relative accuracy on every
+// smooth piece of a typical formula. A long program gets fewer (about 4 million
+// instructions in all, at least 600), so that a formula of 1023 tokens answers within 50 ms.
 constexpr long AREA_EVALUATIONS = 12000;
 
 // The integral of p from a to b, within 1e-10 of the integral of |f| where f is smooth

@@ -199,9 +199,15 @@ Choice menu() {
   // again only after an event (the window may have to be shown anew); the passes between
   // sleep instead of spinning.
   bool first = true;
+  // The close button leaves the menu for the editor, as it leaves every screen for the one below.
+  int closed = 0;
   while (choice == NONE) {
     Uint32 seen = eventcount;
-    drainevents(&done);
+    drainevents(&closed);
+    if (closed) {
+      choice = CANCEL;
+      break;
+    }
     if (first || eventcount != seen) {
       first = false;
       drawimage(screen, 60, 45, window);

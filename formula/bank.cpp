@@ -1,11 +1,15 @@
 #include "formula/bank.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "formula/token.h"
@@ -26,6 +30,20 @@ int sprache = 0;
 double prozent = PROZENT_START;
 int drawmode = 0;
 
+// The save file's path, as opened and written (a symlink there is followed to its target).
+static char savefile[PATH_MAX] = "zuvik.dat";
+
+int savelocked = 0;
+// Why the save file could not be read ("" when it was read or there was none).
+static char unreadable[256] = "";
+// The file read at start-up failed the bank check: it is kept as a copy before the first save.
+static int damagedoriginal = 0;
+// What the saves have to tell the person beyond standard error (SAVE_FAILED, SAVE_KEPT_DAMAGED).
+static int notes = 0;
+static char failedfile[PATH_MAX + 16] = "";
+static char failedreason[256] = "";
+static char keptfile[PATH_MAX + 16] = "";
+
 void bankreset() {
   megaanzahl = 0;
   std::memset(allformel, 0, sizeof allformel);
@@ -38,26 +56,64 @@ void bankreset() {
   sprache = 0;
   prozent = PROZENT_START;
   drawmode = 0;
+  savelocked = 0;
+  unreadable[0] = '\0';
+  damagedoriginal = 0;
+  notes = 0;
+  failedfile[0] = failedreason[0] = keptfile[0] = '\0';
 }
-
-// The save file and the temporary file a save writes first, in the save folder.
-static char savefile[256] = "zuvik.dat";
-static char savetemp[256] = "zuvik.dat.tmp";
 
 bool setsavefolder(const char* folder) {
   if (!folder) return false;
-  char file[sizeof savefile], temp[sizeof savetemp];
+  char file[sizeof savefile];
   const char* sep = folder[0] != '\0' ? "/" : "";
+  // The temporary file's name is the longest: "<file>.tmp", or a fresh "<file>.tmp-XXXXXX".
   int n = std::snprintf(file, sizeof file, "%s%szuvik.dat", folder, sep);
-  int m = std::snprintf(temp, sizeof temp, "%s%szuvik.dat.tmp", folder, sep);
   // A path cut short would name another file: refuse it and keep the old one.
-  if (n < 0 || m < 0 || m >= static_cast<int>(sizeof temp)) return false;
+  if (n < 0 || n + 11 >= static_cast<int>(sizeof file)) return false;
   std::memcpy(savefile, file, sizeof savefile);
-  std::memcpy(savetemp, temp, sizeof savetemp);
   return true;
 }
 
 const char* savefilepath() { return savefile; }
+
+const char* bankunreadable() { return unreadable[0] ? unreadable : nullptr; }
+
+int takesavenotes() {
+  int n = notes;
+  notes = 0;
+  return n;
+}
+
+const char* savefailedfile() { return failedfile; }
+const char* savefailedreason() { return failedreason; }
+const char* damagedcopy() { return keptfile; }
+
+bool banktarget(char* out, int size) {
+  // Each link in turn, as the system follows them, with a bound on the chain as it has.
+  char path[PATH_MAX];
+  std::snprintf(path, sizeof path, "%s", savefile);
+  for (int hops = 0; hops < 40; hops++) {
+    struct stat st;
+    if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) {
+      int n = std::snprintf(out, static_cast<size_t>(size), "%s", path);
+      return n >= 0 && n + 11 < size;
+    }
+    char link[PATH_MAX];
+    ssize_t len = readlink(path, link, sizeof link - 1);
+    if (len < 0) return false;
+    link[len] = '\0';
+    char next[PATH_MAX];
+    const char* slash = std::strrchr(path, '/');
+    int n;
+    if (link[0] == '/' || !slash) n = std::snprintf(next, sizeof next, "%s", link);
+    else n = std::snprintf(next, sizeof next, "%.*s/%s", static_cast<int>(slash - path), path, link);
+    if (n < 0 || n >= static_cast<int>(sizeof next)) return false;
+    std::memcpy(path, next, sizeof path);
+  }
+  errno = ELOOP;
+  return false;
+}
 
 static void copyslots(unsigned short* codes, double* values, unsigned char* places,
                       const unsigned short* fromcodes, const double* fromvalues,
@@ -212,30 +268,169 @@ static bool finishfile(std::FILE* file) {
 }
 
 // A bank that could not be saved must not be lost silently: the user learns it on standard
-// error while the program still runs, and the old file is still there.
-static void savefailed(int err) {
-  std::fprintf(stderr, "zuvik: could not save the bank to %s: %s (the file there is left as it was)\n",
-               savefile, err != 0 ? std::strerror(err) : "write failed");
+// error at once and on the screen from the notes, and the old file is still there.
+static void savefailed(const char* target, const char* file, int err) {
+  const char* why = err != 0 ? std::strerror(err) : "write failed";
+  std::fprintf(stderr, "zuvik: could not save the bank to %s: %s: %s (the file there is left as it was)\n",
+               target, file, why);
+  std::snprintf(failedfile, sizeof failedfile, "%s", file);
+  std::snprintf(failedreason, sizeof failedreason, "%s", why);
+  notes |= SAVE_FAILED;
+}
+
+// Writes all of `size` bytes, going on after a signal.
+static bool writeall(int fd, const unsigned char* bytes, ssize_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, bytes, static_cast<size_t>(size));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= n;
+  }
+  return true;
+}
+
+// True when the file at `path` holds exactly the bytes of the open file `fd` (read from its
+// start; the offset of `fd` is put back to the start afterwards).
+static bool samebytes(int fd, const char* path) {
+  int other = open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (other < 0) return false;
+  struct stat a, b;
+  bool same = fstat(fd, &a) == 0 && fstat(other, &b) == 0 && S_ISREG(b.st_mode) && a.st_size == b.st_size;
+  unsigned char x[8192], y[8192];
+  lseek(fd, 0, SEEK_SET);
+  while (same) {
+    ssize_t n = read(fd, x, sizeof x);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    ssize_t got = 0;
+    while (got < n) {
+      ssize_t m = read(other, y + got, static_cast<size_t>(n - got));
+      if (m < 0 && errno == EINTR) continue;
+      if (m <= 0) break;
+      got += m;
+    }
+    same = got == n && std::memcmp(x, y, static_cast<size_t>(n)) == 0;
+  }
+  close(other);
+  lseek(fd, 0, SEEK_SET);
+  return same;
+}
+
+// Copies the damaged file at `target` to a fresh "<target>.damaged" (".damaged-2" and on when
+// that is taken), created exclusively, so no earlier copy and no file a link points at is ever
+// written over; nothing when an earlier copy holds the same bytes. False, after savefailed, when the copy could not be made whole.
+static bool keepdamaged(const char* target) {
+  int in = open(target, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat st;
+  if (in < 0 || fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // Gone since it was read, or replaced by something that is no bank: nothing to keep.
+    if (in >= 0) close(in);
+    return true;
+  }
+  char copy[PATH_MAX + 16];
+  int out = -1;
+  for (int k = 1; k < 100 && out < 0; k++) {
+    if (k == 1) std::snprintf(copy, sizeof copy, "%s.damaged", target);
+    else std::snprintf(copy, sizeof copy, "%s.damaged-%d", target, k);
+    out = open(copy, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0666);
+    if (out < 0 && errno != EEXIST) break;
+    // A bank read as it stands keeps what made it fail the check (a colour out of range) when
+    // it is written back: the next start finds the same bytes, which an earlier copy holds.
+    if (out < 0 && samebytes(in, copy)) {
+      close(in);
+      damagedoriginal = 0;
+      return true;
+    }
+  }
+  bool ok = out >= 0;
+  int err = errno;
+  unsigned char buffer[65536];
+  while (ok) {
+    ssize_t n = read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) break;
+    if (n < 0 || !writeall(out, buffer, n)) {
+      ok = false;
+      err = errno;
+    }
+  }
+  if (ok && fsync(out) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (out >= 0 && close(out) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  close(in);
+  if (!ok) {
+    if (out >= 0) unlink(copy);
+    savefailed(target, out >= 0 ? copy : target, err);
+    return false;
+  }
+  std::snprintf(keptfile, sizeof keptfile, "%s", copy);
+  notes |= SAVE_KEPT_DAMAGED;
+  std::fprintf(stderr, "zuvik: %s did not hold a whole bank; it is kept as %s before the bank is saved there\n",
+               target, copy);
+  damagedoriginal = 0;
+  return true;
+}
+
+// Creates the temporary file of a save beside `target`, afresh and exclusively: never through
+// a symlink, never into a file that is there already. "<target>.tmp" when that name is free or
+// holds what a killed save left (a file or a link, removed: unlink never follows a link), else a
+// new "<target>.tmp-XXXXXX". The file gets the mode the bank has, or the default of a new file.
+static int createtemp(const char* target, char* temp, int size) {
+  std::snprintf(temp, static_cast<size_t>(size), "%s.tmp", target);
+  struct stat st;
+  if (lstat(temp, &st) == 0 && !S_ISDIR(st.st_mode)) unlink(temp);
+  int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    std::snprintf(temp, static_cast<size_t>(size), "%s.tmp-XXXXXX", target);
+    fd = mkstemp(temp);
+    if (fd >= 0) {
+      mode_t mask = umask(0);
+      umask(mask);
+      fchmod(fd, 0666 & ~mask);
+    }
+  }
+  if (fd >= 0 && stat(target, &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, st.st_mode & 07777);
+  return fd;
 }
 
 void saveformel() {
+  // A file that could not be read, or a bank another copy of the program owns, is never
+  // written over.
+  if (savelocked) return;
   // The bank goes to a file beside the old one, which is replaced in one rename only when
-  // everything was written; a full card or a failed write leaves the old file as it was.
+  // everything was written; a full card or a failed write leaves the old file as it was. A
+  // symlinked save file is followed: the new file lands beside the file it points at.
+  char target[PATH_MAX];
+  if (!banktarget(target, sizeof target)) {
+    savefailed(savefile, savefile, errno);
+    return;
+  }
+  if (damagedoriginal && !keepdamaged(target)) return;
+  char temp[PATH_MAX + 16];
+  errno = 0;
+  int fd = createtemp(target, temp, sizeof temp);
+  if (fd < 0) {
+    savefailed(target, temp, errno);
+    return;
+  }
   // The stream does not own the file: closing it cannot fail, whereas a stream whose close
   // failed (a full card, found when the buffer is written) is never freed by sdl12-compat.
-  errno = 0;
-  std::FILE* file = std::fopen(savetemp, "wb");
-  if (!file) {
-    savefailed(errno);
-    return;
-  }
-  SDL_RWops* rw = SDL_RWFromFP(file, SDL_FALSE);
+  std::FILE* file = fdopen(fd, "wb");
+  SDL_RWops* rw = file ? SDL_RWFromFP(file, SDL_FALSE) : nullptr;
   if (!rw) {
-    std::fclose(file);
-    std::remove(savetemp);
-    savefailed(ENOMEM);
+    if (file) std::fclose(file);
+    else close(fd);
+    unlink(temp);
+    savefailed(target, temp, ENOMEM);
     return;
   }
+  errno = 0;
   Writer w{rw};
   w.u8(megaanzahl);
   for (int i = 0; i < megaanzahl; i++) {
@@ -262,16 +457,51 @@ void saveformel() {
   if (!finishfile(file)) {
     err = errno;
   } else if (w.ok) {
-    if (std::rename(savetemp, savefile) == 0) return;
-    err = errno;
+    if (std::rename(temp, target) == 0) return;
+    unlink(temp);
+    savefailed(target, target, errno);
+    return;
   }
-  std::remove(savetemp);
-  savefailed(err);
+  unlink(temp);
+  savefailed(target, temp, err);
+}
+
+// The save file cannot be read: the reason is kept, and the file is never written over.
+static void cannotread(const char* why) {
+  std::snprintf(unreadable, sizeof unreadable, "%s", why);
+  savelocked = 1;
 }
 
 void openformel() {
-  SDL_RWops* rw = SDL_RWFromFile(savefile, "rb");
-  if (!rw) return;
+  // Only a regular file is a bank. It is opened without blocking, so that a FIFO or a device
+  // put in its place cannot stop the start; one that is there but cannot be read is told apart
+  // from none at all.
+  struct stat st;
+  if (stat(savefile, &st) != 0) {
+    if (errno != ENOENT) cannotread(std::strerror(errno));
+    return;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    cannotread(S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
+    return;
+  }
+  int fd = open(savefile, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) cannotread(std::strerror(errno));
+    return;
+  }
+  std::FILE* file = nullptr;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(file = fdopen(fd, "rb"))) {
+    close(fd);
+    cannotread("it is not a regular file");
+    return;
+  }
+  SDL_RWops* rw = SDL_RWFromFP(file, SDL_FALSE);
+  if (!rw) {
+    std::fclose(file);
+    cannotread(std::strerror(ENOMEM));
+    return;
+  }
   Reader r{rw};
   r.u8(&megaanzahl);
   for (int i = 0; i < megaanzahl; i++) {
@@ -305,6 +535,14 @@ void openformel() {
   r.f64(&prozent);
   r.low16(&drawmode);
   SDL_RWclose(rw);
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    cannotread(std::strerror(EIO));
+    return;
+  }
+  // A file the program could not have written is kept as it was before a save replaces it.
+  damagedoriginal = st.st_size > 0 && !checksavefile(savefile);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "gfx/imagefile.h"
+
 SDL_Surface* textimg = nullptr;
 SDL_Surface* textimg2 = nullptr;
 SDL_Surface* textklein = nullptr;
@@ -113,13 +115,16 @@ bool fontcell(int font, unsigned char byte, int* col, int* row) {
 int inittext() {
   for (int i = 0; i < 5; i++) {
     const Font& f = fonts[i];
-    SDL_RWops* rw = SDL_RWFromFile(f.file, "rb");
-    SDL_Surface* sheet = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+    SDL_Surface* sheet = loadbmpfile(f.file);
     if (!sheet) return -(i + 1);
     SDL_SetColorKey(sheet, SDL_SRCCOLORKEY, SDL_MapRGB(sheet->format, f.key, f.key, f.key));
     *f.sheet = sheet;
   }
   return 0;
+}
+
+const char* fontfile(int n) {
+  return n >= 1 && n <= 5 ? fonts[n - 1].file : "";
 }
 
 void quittext() {

@@ -13,8 +13,11 @@ extern SDL_Surface* textmini;    // font 5, the mini font, "data/textmini.bmp", 
 bool fontcell(int font, unsigned char byte, int* col, int* row);
 
 // Loads the five sheets in order 1..5 and keys them. 0 when all loaded, otherwise -n for
-// the first font n that failed; that font and all after it stay null.
+// the first font n that failed (imageproblem says why); that font and all after it stay null.
+// A sheet whose header does not fit its file is refused before anything is allocated.
 int inittext();
+// The file of font n (1..5), "data/text.bmp" and so on; "" for any other n.
+const char* fontfile(int n);
 // Frees the five sheets; null ones are skipped.
 void quittext();
 

@@ -15,6 +15,7 @@
 #include "plot/moreplotter.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "shell/notice.h"
 #include "shell/version.h"
 #include "table/table.h"
 #include "window/windowscreen.h"
@@ -47,6 +48,11 @@ constexpr Helpline helppanel[] = {
     {149, "(R): Opt.", 244, "(R): Opt.", 244}, {168, "(Start):", 244, "(Start):", 244},
     {181, "Zeichnen", 244, "Draw", 256},
 };
+
+// What A on a full bank says, German and English (Latin-1: 0xF6 is the o with umlaut).
+constexpr const char* bankfull[2] = {
+    "Die Bank ist voll: 255 Formeln.\nL\xF6sche eine mit (X), um Platz f\xFCr eine neue zu machen.",
+    "The bank is full: 255 formulas.\nDelete one with (X) to make room for a new one."};
 
 // Cells of the small font's row 4 drawn directly.
 constexpr int ROW_SPECIAL = 4;
@@ -146,7 +152,12 @@ void move() {
     keys[BTN_VOLDOWN] = 0;
   }
 
-  // 5. A: a new formula. Leaving the editor always stores it, an empty one too.
+  // 5. A: a new formula. Leaving the editor always stores it, an empty one too. A full bank
+  // would drop what is typed, so it says so instead of opening the editor.
+  if (keys[BTN_A] && megaanzahl == BANK_MAX) {
+    keys[BTN_A] = 0;
+    if (done == 0) shownotice(bankfull[0], bankfull[1]);
+  }
   if (keys[BTN_A]) {
     keys[BTN_A] = 0;
     fanzahl = 0;
@@ -155,6 +166,7 @@ void move() {
     neuformel();
     done = 0;
     saveformel();
+    tellsave();
     if (selformel > ROWS - 1) dazu = selformel - (ROWS - 1);
   }
 
@@ -167,6 +179,7 @@ void move() {
     setformel(selformel);
     done = 0;
     saveformel();
+    tellsave();
   }
 
   // 7. Y: the calculator, on an empty formula that is not stored.

@@ -6,16 +6,20 @@
 
 #include "formula/bank.h"
 #include "gfx/font.h"
+#include "gfx/imagefile.h"
 #include "gfx/surface.h"
 #include "home/list.h"
+#include "shell/bankstart.h"
 #include "shell/cmdline.h"
 #include "shell/ending.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "shell/notice.h"
 #include "shell/platform.h"
 #include "shell/where.h"
 
 int programmain(int argc, char** argv) {
+  ignorewritesignals();
   // Options, then where the data and the bank are; without options, in a folder that holds
   // data/, neither changes anything.
   int status = commandline(argc, argv);
@@ -25,7 +29,9 @@ int programmain(int argc, char** argv) {
   if (installedcopy) keeptaps = 1;
 
   // The save file comes first, so the stored language and settings hold from the first frame.
-  openformel();
+  // A bank that cannot be used (no place for it, unreadable, in use by another copy) is said
+  // on standard error here and on the screen once it is up; the program then ends.
+  int bankstatus = takebank();
 
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
     std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
@@ -48,17 +54,36 @@ int programmain(int argc, char** argv) {
   }
 
   done = 0;
-  // Without the large font there is nothing to show: shut down quietly.
-  if (inittext() == -1) done = 1;
+  int fontfailed = inittext();
+  char fontproblem[256];
+  std::snprintf(fontproblem, sizeof fontproblem, "%s", imageproblem());
 
   outtextxy(screen, 0, 22, "Lade Bilder...");
   imageflip(screen);
   initimg();
 
+  // Every data file is needed: a missing or damaged one is named, and the start ends.
+  if (fontfailed != 0 || imagefailure()) {
+    char file[512];
+    if (fontfailed != 0) std::snprintf(file, sizeof file, "%s: %s", fontfile(-fontfailed), fontproblem);
+    else std::snprintf(file, sizeof file, "%s", imagefailure());
+    std::fprintf(stderr, "zuvik: a data file is missing or damaged: %s\n", file);
+    endstatus = 1;
+    telldatafailure(file);
+    std::exit(1);
+  }
+  if (bankstatus != 0) {
+    endstatus = bankstatus;
+    tellbankproblem();
+    std::exit(bankstatus);
+  }
+
   screenloop(&done, move, draw);
 
+  // The bank is saved while the screen is still up, so a failed save can still be shown.
+  saveformel();
+  tellsave();
   delimg();
   quittext();
-  saveformel();
   return 0;
 }

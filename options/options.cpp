@@ -7,6 +7,7 @@
 #include "gfx/surface.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "shell/notice.h"
 
 int optpos = 0;
 
@@ -26,6 +27,7 @@ int mainoptions() {
   screenloop(&done, moveoptions, drawoptions);
   done = 0;
   saveformel();
+  tellsave();
   return 0;
 }
 

@@ -32,13 +32,24 @@ static const char usage[] =
     "  --help         show this help and end\n"
     "  --version      show the version and end\n"
     "\n"
-    "The program reads data/ and ZUVIK.png from the working folder, or else from\n"
-    "../share/zuvik beside its executable. It keeps its bank in zuvik.dat in the working\n"
-    "folder when that holds data/, else in $XDG_DATA_HOME/zuvik (~/.local/share/zuvik).\n";
+    "An installed copy reads data/ and ZUVIK.png from ../share/zuvik beside its executable\n"
+    "and keeps its bank, zuvik.dat, in $XDG_DATA_HOME/zuvik (~/.local/share/zuvik); any\n"
+    "other copy reads them from the working folder and keeps zuvik.dat there.\n"
+    "\n"
+    "Exit status: 0 normal end; 1 SDL or data missing or damaged; 2 bad option or no\n"
+    "window; 3 display lost; 4 bank open in another copy; 5 bank unreadable or no place.\n";
 
 static int badoption(const char* what, const char* arg) {
   std::fprintf(stderr, "zuvik: %s '%s'\nTry 'zuvik --help' for more information.\n", what, arg);
   return 2;
+}
+
+// The status after printing the help or the version: 0 when it reached standard output, 1
+// when it could not be written (a full disk, a closed pipe), said on standard error.
+static int printed() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "zuvik: cannot write to standard output: %s\n", std::strerror(errno));
+  return 1;
 }
 
 // A whole number 1..SCALE_MAX, with nothing after it; 0 when `text` is not one.
@@ -55,11 +66,11 @@ int commandline(int argc, char** argv) {
     const char* arg = argv[i];
     if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
       std::fputs(usage, stdout);
-      return 0;
+      return printed();
     }
     if (std::strcmp(arg, "--version") == 0) {
       std::printf("Zuvik Version %s\n", ZUVIK_VERSION);
-      return 0;
+      return printed();
     }
     if (std::strcmp(arg, "--fullscreen") == 0) {
       fullscreen = 1;

@@ -8,7 +8,7 @@ extern int fullscreen;  // --fullscreen: 1 fills the display with the largest en
 void cmdlinereset();
 
 // Reads the options. Returns -1 when the program should start, or the exit status to end with:
-// 0 after --help or --version (printed on standard output), 2 after an option it does not know
+// 0 after --help or --version (printed on standard output; 1 when that could not be written), 2 after an option it does not know
 // or a bad value (with a message on standard error).
 int commandline(int argc, char** argv);
 

@@ -8,8 +8,12 @@
 #include "shell/platform.h"
 
 volatile std::sig_atomic_t endsignal = 0;
+int endstatus = 0;
 
-void endingreset() { endsignal = 0; }
+void endingreset() {
+  endsignal = 0;
+  endstatus = 0;
+}
 
 static void onsignal(int) {
   // Only the flag: anything more (a save, exit) is not async-signal-safe. A second signal
@@ -28,8 +32,13 @@ void catchsignals() {
   watchdisplay();
 }
 
+void ignorewritesignals() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
 void endonsignal() {
   if (!endsignal) return;
   saveformel();
-  std::exit(0);
+  std::exit(endstatus);
 }

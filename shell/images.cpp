@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <cstdio>
+
+#include "gfx/imagefile.h"
 #include "gfx/surface.h"
 #include "shell/platform.h"
 
@@ -25,32 +28,49 @@ void imageflip(SDL_Surface* s) {
   if (s) showframe(s);
 }
 
-static SDL_Surface* loadbmp(const char* file) {
-  SDL_RWops* rw = SDL_RWFromFile(file, "rb");
-  if (!rw) return nullptr;
-  return SDL_LoadBMP_RW(rw, 1);  // closes the stream
-}
+namespace {
+
+struct Imagefile {
+  SDL_Surface** image;
+  const char* file;
+};
+
+// In the order they are loaded and freed.
+constexpr Imagefile imagefiles[] = {
+    {&leer, "data/leer.bmp"},     {&voll, "data/voll.bmp"},     {&help, "data/help.bmp"},
+    {&buttons, "data/buttons.bmp"}, {&window, "data/window.bmp"}, {&minus, "data/minus.bmp"},
+    {&plus, "data/plus.bmp"},     {&normal, "data/normal.bmp"}, {&logo, "data/logo.bmp"},
+    {&badge, "ZUVIK.png"},        {&cursor, "data/cursor.bmp"},
+};
+
+// Why the first image that failed to load failed, and which it was.
+char failed[512] = "";
+
+}  // namespace
 
 void initimg() {
-  leer = loadbmp("data/leer.bmp");
-  voll = loadbmp("data/voll.bmp");
-  help = loadbmp("data/help.bmp");
-  buttons = loadbmp("data/buttons.bmp");
-  window = loadbmp("data/window.bmp");
-  minus = loadbmp("data/minus.bmp");
-  plus = loadbmp("data/plus.bmp");
-  normal = loadbmp("data/normal.bmp");
-  logo = loadbmp("data/logo.bmp");
-  badge = IMG_Load("ZUVIK.png");
-  cursor = loadbmp("data/cursor.bmp");
+  failed[0] = '\0';
+  for (const Imagefile& f : imagefiles) {
+    char why[256] = "";
+    SDL_Surface* image = nullptr;
+    if (f.image == &badge) {
+      if (imagefileok(f.file, why, sizeof why)) image = IMG_Load(f.file);
+      if (!image && !why[0]) std::snprintf(why, sizeof why, "it cannot be read as an image");
+    } else {
+      image = loadbmpfile(f.file);
+      if (!image) std::snprintf(why, sizeof why, "%s", imageproblem());
+    }
+    *f.image = image;
+    if (!image && !failed[0]) std::snprintf(failed, sizeof failed, "%s: %s", f.file, why);
+  }
   if (cursor) SDL_SetColorKey(cursor, SDL_SRCCOLORKEY, SDL_MapRGB(cursor->format, 0, 0, 0));
 }
 
+const char* imagefailure() { return failed[0] ? failed : nullptr; }
+
 void delimg() {
-  SDL_Surface** all[] = {&leer, &voll, &help, &buttons, &window, &minus,
-                         &plus, &normal, &logo, &badge, &cursor};
-  for (SDL_Surface** image : all) {
-    closeimage(*image);
-    *image = nullptr;
+  for (const Imagefile& f : imagefiles) {
+    closeimage(*f.image);
+    *f.image = nullptr;
   }
 }

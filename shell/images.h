@@ -21,7 +21,10 @@ extern SDL_Surface* cursor;     // the plotters' cross-hair, keyed on black
 // Presents the whole surface in the window, through the platform layer; null shows nothing.
 void imageflip(SDL_Surface* s);
 
-// Loads the eleven images; an image that fails to load leaves its global null.
+// Loads the eleven images; an image that fails to load (missing, or damaged: its header is
+// checked against the file before anything is allocated) leaves its global null.
 void initimg();
+// "<file>: <reason>" for the first image the last initimg could not load; null when all loaded.
+const char* imagefailure();
 // Frees the eleven images and leaves their globals null.
 void delimg();

@@ -36,5 +36,9 @@ void watchdisplay();
 // text handed over again is not said again.
 void announce(const char* text);
 
+// One program per bank (shell/banklock.h): LOCK_HELD, LOCK_IN_USE or LOCK_NONE. The desktop and
+// the console hold a lock on the bank's file for the whole run; the page sees to its own tabs.
+int lockbank();
+
 // Exit handler registered with atexit: quits SDL and hands the device back to its owner.
 void Terminate();

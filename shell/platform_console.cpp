@@ -1,10 +1,14 @@
 // Console: the buttons arrive as joystick 0, and leaving hands the device back to its menu program.
 #include <unistd.h>
 
+#include "shell/banklock.h"
 #include "shell/platform.h"
 
 // The console has no keyboard.
 int keybuttons(SDLKey, int[2]) { return 0; }
+
+// The console runs one program at a time, but its card may be shared with a desktop.
+int lockbank() { return holdbanklock(); }
 
 SDL_Surface* openwindow() { return SDL_SetVideoMode(320, 240, 16, 0); }
 

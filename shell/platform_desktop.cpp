@@ -1,7 +1,9 @@
 // Desktop: the keyboard stands in for the console's buttons, and leaving only quits SDL.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "shell/banklock.h"
 #include "shell/cmdline.h"
 #include "shell/keyboard.h"
 #include "shell/loop.h"
@@ -9,6 +11,8 @@
 #include "shell/where.h"
 
 int keybuttons(SDLKey key, int out[2]) { return keyboardbuttons(key, out); }
+
+int lockbank() { return holdbanklock(); }
 
 // An enlarged window: the program draws into `frame` (320 x 240, the window's pixel format),
 // and each shown frame is copied into the window surface `shown`, every pixel as a
@@ -36,7 +40,22 @@ static void enlarge(SDL_Surface* from, SDL_Surface* to, int k) {
   if (SDL_MUSTLOCK(to)) SDL_UnlockSurface(to);
 }
 
+// SDL falls back to a driver that shows nothing when no display can be reached (no DISPLAY,
+// an X server that refuses the connection): the program would then run on unseen, and a
+// person trying again would start a second copy. Such a driver is taken only when asked for.
+static bool usabledisplay() {
+  char name[64] = "";
+  if (!SDL_VideoDriverName(name, sizeof name)) return false;
+  if (std::strcmp(name, "offscreen") != 0 && std::strcmp(name, "dummy") != 0) return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && std::strcmp(asked, name) == 0;
+}
+
 SDL_Surface* openwindow() {
+  if (!usabledisplay()) {
+    SDL_SetError("no usable display (DISPLAY is not set or the X server refused the connection)");
+    return nullptr;
+  }
   if (frame) SDL_FreeSurface(frame);
   frame = nullptr;
   shown = nullptr;

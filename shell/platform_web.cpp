@@ -12,6 +12,7 @@
 #include "formula/bank.h"
 #include "shell/keyboard.h"
 #include "shell/loop.h"
+#include "shell/banklock.h"
 #include "shell/platform.h"
 
 namespace {
@@ -141,6 +142,11 @@ void showframe(SDL_Surface* s) {
         if (Module.zuvikFrame) Module.zuvikFrame(HEAPU8.subarray($0, $0 + 320 * 240 * 4));
       },
       rgba);
+}
+
+// The page keeps one bank per browser and sees to a second tab itself.
+int lockbank() {
+  return LOCK_HELD;
 }
 
 // The page owns the canvas; it cannot go away while the program runs.

@@ -64,41 +64,55 @@ int installedcopy = 0;
 
 void wherereset() { installedcopy = 0; }
 
+// The executable's own path: /proc/self/exe, else argv[0] as it was given.
+static const char* selfpath(const char* argv0, char* exe, int n) {
+  ssize_t len = readlink("/proc/self/exe", exe, static_cast<size_t>(n) - 1);
+  if (len <= 0) return argv0;
+  exe[len] = '\0';
+  return exe;
+}
+
 bool finddata(const char* argv0) {
   installedcopy = 0;
-  if (isfolder("data")) return true;
-
+  // An installed copy is known by its share folder beside the executable, wherever it is
+  // started: a folder that happens to hold a data/ of its own (a project, ~/data) is not its
+  // data. The console's program folder and a build tree have no such share folder.
   char exe[PATH_MAX];
-  ssize_t len = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  const char* self = argv0;
-  if (len > 0) {
-    exe[len] = '\0';
-    self = exe;
-  }
+  const char* self = selfpath(argv0, exe, sizeof exe);
   char share[PATH_MAX] = "";
   char sharedata[PATH_MAX] = "";
+  bool installed = sharefolder(self, share, sizeof share) &&
+                   format(sharedata, sizeof sharedata, "%s/data", share) && isfolder(sharedata);
+  if (installed) {
+    if (chdir(share) != 0) {
+      std::fprintf(stderr, "zuvik: cannot open %s: %s\n", share, std::strerror(errno));
+      return false;
+    }
+    installedcopy = 1;
+    return true;
+  }
+  if (isfolder("data")) return true;
   char here[PATH_MAX] = "";
   if (!getcwd(here, sizeof here)) std::snprintf(here, sizeof here, "the working folder");
-  if (!sharefolder(self, share, sizeof share) || !format(sharedata, sizeof sharedata, "%s/data", share) ||
-      !isfolder(sharedata)) {
-    std::fprintf(stderr, "zuvik: cannot find the data folder: looked for %s/data and %s\n", here,
-                 sharedata[0] ? sharedata : "../share/zuvik/data beside the program");
-    return false;
-  }
+  std::fprintf(stderr, "zuvik: cannot find the data folder: looked for %s/data and %s\n", here,
+               sharedata[0] ? sharedata : "../share/zuvik/data beside the program");
+  return false;
+}
 
+bool placebank(char* why, int n) {
+  if (!installedcopy) return true;
   char bank[PATH_MAX];
   if (!bankfolder(std::getenv("XDG_DATA_HOME"), homefolder(), bank, sizeof bank)) {
-    // No home to keep it in: the bank stays in the folder the program was started from.
-    std::fprintf(stderr, "zuvik: no home folder: the bank is kept in %s\n", here);
-    std::snprintf(bank, sizeof bank, "%s", here);
-  } else if (!makefolder(bank)) {
-    std::fprintf(stderr, "zuvik: cannot create %s: %s\n", bank, std::strerror(errno));
-  }
-  if (!setsavefolder(bank)) std::fprintf(stderr, "zuvik: the bank's path is too long: %s\n", bank);
-  if (chdir(share) != 0) {
-    std::fprintf(stderr, "zuvik: cannot open %s: %s\n", share, std::strerror(errno));
+    std::snprintf(why, static_cast<size_t>(n), "no home folder to keep it in, or its path is too long");
     return false;
   }
-  installedcopy = 1;
+  if (!makefolder(bank)) {
+    std::snprintf(why, static_cast<size_t>(n), "cannot create %s: %s", bank, std::strerror(errno));
+    return false;
+  }
+  if (!setsavefolder(bank)) {
+    std::snprintf(why, static_cast<size_t>(n), "its path is too long: %s", bank);
+    return false;
+  }
   return true;
 }

@@ -5,13 +5,19 @@
 #pragma once
 
 // Finds the data and makes its folder the working folder (the fonts and images are read
-// relative to it), and puts the bank where it belongs, creating the user's bank folder. `argv0`
-// names the executable when /proc/self/exe does not. False, after a message on standard error
-// naming the places it looked, when no data folder is found.
+// relative to it). A copy whose executable has "../share/zuvik/data" beside it is an installed
+// copy and uses that, from whatever folder it was started; any other reads data/ in the working
+// folder. `argv0` names the executable when /proc/self/exe does not. False, after a message on
+// standard error naming the places it looked, when no data folder is found.
 bool finddata(const char* argv0);
 
-// 1 when finddata found no data in the working folder and runs from the share folder: an
-// installed copy, which the console and the build tree never are.
+// Puts the bank of an installed copy in the user's bank folder (bankfolder), creating it; any
+// other copy keeps it in the working folder. False, with the reason in `why` (n bytes), when
+// the folder cannot be named or made: the bank is then never put anywhere else.
+bool placebank(char* why, int n);
+
+// 1 when finddata found the share folder beside the executable: an installed copy, which the
+// console and the build tree never are.
 extern int installedcopy;
 // Back to the start: run from a folder that holds the data.
 void wherereset();

@@ -12,6 +12,7 @@
 
 #include "formula/bank.h"
 #include "formula/token.h"
+#include "shell/ending.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ bool same(const BankShape& shape) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program does: a write beyond the file-size limit fails instead of killing.
+  ignorewritesignals();
   const char* mode = argc > 1 ? argv[1] : "";
   if (std::strcmp(mode, "loop") == 0) {
     for (unsigned long long n = 0;; n++) {

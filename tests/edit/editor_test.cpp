@@ -543,12 +543,19 @@ TEST_F(Editor, ButtonsHeldBeforeStartDoNotChooseInTheMenu) {
   EXPECT_EQ(done, 0);
 }
 
-TEST_F(Editor, QuitDuringTheMenuEndsTheEditorOnlyAfterAChoice) {
+TEST_F(Editor, TheCloseButtonLeavesTheMenuForTheEditor) {
+  // Closed while the menu is open: back in the editor, which stays open, as Y (cancel) leaves it.
   setformula({{T_X}});
   pushquit();
-  pushbutton(BTN_Y);
   step({BTN_START});
-  EXPECT_EQ(done, 1);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(fanzahl, 1);
+  // A button pressed together with the close is not taken as a choice.
+  pushquit();
+  pushbutton(BTN_X);
+  step({BTN_START});
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(keys[BTN_X], 0);
 }
 
 TEST_F(Editor, EmptyFormulaOpensTheMenu) {

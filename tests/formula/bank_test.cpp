@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -359,13 +362,8 @@ TEST_F(SaveFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
   ASSERT_EQ(readfile("zuvik.dat"), xplus1);
   for (int n = 0; n < 40; n++) bankformula("sin ( x ) * 3.5 + 2");
 
-  // The new file cannot even be created.
-  std::filesystem::create_directory("zuvik.dat.tmp");
-  saveformel();
-  EXPECT_EQ(readfile("zuvik.dat"), xplus1);
-  std::filesystem::remove("zuvik.dat.tmp");
-
-  // The card fills up in the middle of the file: writes beyond 20 bytes fail.
+  // The card fills up in the middle of the file: writes beyond 20 bytes fail. (The program
+  // ignores SIGXFSZ from its start, as the test does here.)
   struct rlimit limit, small = {20, 20};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
   void (*oldhandler)(int) = signal(SIGXFSZ, SIG_IGN);
@@ -376,6 +374,20 @@ TEST_F(SaveFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
   signal(SIGXFSZ, oldhandler);
   EXPECT_EQ(readfile("zuvik.dat"), xplus1);
   EXPECT_FALSE(std::filesystem::exists("zuvik.dat.tmp"));
+  // The screen learns of it too, with the file that failed and why.
+  EXPECT_EQ(takesavenotes(), SAVE_FAILED);
+  EXPECT_STREQ(savefailedfile(), "zuvik.dat.tmp");
+  EXPECT_STREQ(savefailedreason(), std::strerror(EFBIG));
+  EXPECT_EQ(takesavenotes(), 0) << "told once";
+
+  // Nothing can be created in the folder at all (root ignores the permission bits).
+  if (geteuid() != 0) {
+    chmod(".", 0500);
+    saveformel();
+    chmod(".", 0700);
+    EXPECT_EQ(readfile("zuvik.dat"), xplus1);
+    EXPECT_EQ(takesavenotes(), SAVE_FAILED);
+  }
 
   // And once there is room again, the save goes through.
   saveformel();
@@ -394,16 +406,139 @@ TEST_F(SaveFileTest, TheSaveFolderHoldsBothFilesAndAPathTooLongIsRefused) {
   openformel();
   EXPECT_EQ(megaanzahl, 1);
 
-  // A folder whose temporary file's path would be cut to 255 bytes names another file.
-  EXPECT_FALSE(setsavefolder(std::string(242, 'b').c_str()));
-  EXPECT_STREQ(savefilepath(), "bank/zuvik.dat");
-  EXPECT_TRUE(setsavefolder(std::string(241, 'b').c_str()));
+  // Any path the system allows: a folder whose temporary file's path would not fit PATH_MAX
+  // would name another file and is refused; one that fits is taken, however long.
+  std::string deep = "bank";
+  while (deep.size() < 600) deep += "/" + std::string(100, 'd');
+  std::filesystem::create_directories(deep);
+  ASSERT_TRUE(setsavefolder(deep.c_str()));
+  saveformel();
+  EXPECT_EQ(readfile((deep + "/zuvik.dat").c_str()), xplus1);
+  EXPECT_FALSE(setsavefolder(std::string(PATH_MAX - 20, 'b').c_str()));
+  EXPECT_STREQ(savefilepath(), (deep + "/zuvik.dat").c_str());
+  EXPECT_TRUE(setsavefolder(std::string(PATH_MAX - 22, 'b').c_str()));
 
   ASSERT_TRUE(setsavefolder(""));
   EXPECT_STREQ(savefilepath(), "zuvik.dat");
 }
 
 }  // namespace
+
+// A save file that is there but cannot be read is never taken for an empty bank, never
+// blocks the start, and is never written over.
+TEST_F(SaveFileTest, AFileThatCannotBeReadIsLeftAsItIs) {
+  const struct {
+    const char* what;
+    void (*make)();
+    bool rootcan;  // root reads it all the same
+  } cases[] = {
+      {"a folder", [] { std::filesystem::create_directory("zuvik.dat"); }, false},
+      {"a FIFO", [] { mkfifo("zuvik.dat", 0600); }, false},
+      {"a link to a device", [] { std::filesystem::create_symlink("/dev/zero", "zuvik.dat"); }, false},
+      {"a loop of links", [] {
+         std::filesystem::create_symlink("loop", "zuvik.dat");
+         std::filesystem::create_symlink("zuvik.dat", "loop");
+       }, false},
+      {"a path through a file", [] { writefile("zuvik.dat", xplus1); }, false},
+      {"a file without permission", [] {
+         writefile("zuvik.dat", xplus1);
+         chmod("zuvik.dat", 0);
+       }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.rootcan && geteuid() == 0) continue;
+    std::filesystem::remove_all("zuvik.dat");
+    std::filesystem::remove_all("loop");
+    ASSERT_TRUE(setsavefolder(""));
+    c.make();
+    if (std::strcmp(c.what, "a path through a file") == 0) {
+      ASSERT_TRUE(setsavefolder("zuvik.dat"));
+    }
+    bankreset();
+    openformel();
+    EXPECT_NE(bankunreadable(), nullptr);
+    EXPECT_EQ(savelocked, 1);
+    bankformula("x + 1");
+    saveformel();
+    EXPECT_EQ(takesavenotes(), 0) << "nothing was tried";
+    struct stat st;
+    EXPECT_NE(lstat("zuvik.dat", &st), -1);
+    EXPECT_FALSE(std::filesystem::exists("zuvik.dat.tmp"));
+    chmod("zuvik.dat", 0600);
+  }
+  ASSERT_TRUE(setsavefolder(""));
+}
+
+// A symlinked save file is written through: the link stays, its target gets the bank, and the
+// temporary file is made beside the target. A link or a folder in the temporary file's place is
+// never written through or reused.
+TEST_F(SaveFileTest, LinksAreFollowedForTheBankAndNeverForTheTemporaryFile) {
+  std::filesystem::create_directory("elsewhere");
+  writefile("elsewhere/bank.dat", xplus1);
+  std::filesystem::create_symlink("elsewhere/bank.dat", "zuvik.dat");
+  openformel();
+  ASSERT_EQ(megaanzahl, 1);
+  bankformula("x");
+  saveformel();
+  EXPECT_TRUE(std::filesystem::is_symlink("zuvik.dat"));
+  EXPECT_GT(readfile("elsewhere/bank.dat").size(), xplus1.size());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("elsewhere"), {}), 1);
+
+  // A link in the temporary file's place, to a file that must not change.
+  writefile("victim", Bytes{1, 2, 3});
+  std::filesystem::create_symlink("../victim", "elsewhere/bank.dat.tmp");
+  saveformel();
+  EXPECT_EQ(readfile("victim"), (Bytes{1, 2, 3}));
+  EXPECT_FALSE(std::filesystem::exists("elsewhere/bank.dat.tmp"));
+  EXPECT_EQ(takesavenotes(), 0);
+
+  // A folder in its place: the save goes to a fresh name and the folder stays.
+  std::filesystem::create_directory("elsewhere/bank.dat.tmp");
+  bankformula("x");
+  saveformel();
+  EXPECT_EQ(takesavenotes(), 0);
+  EXPECT_TRUE(std::filesystem::is_directory("elsewhere/bank.dat.tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("elsewhere"), {}), 2);
+  freshstate();
+  openformel();
+  EXPECT_EQ(megaanzahl, 3);
+}
+
+// A file that fails the bank check is kept byte for byte before the first save replaces it,
+// under a name no earlier copy has; an empty file is nothing to keep.
+TEST_F(SaveFileTest, ADamagedFileIsKeptBeforeTheFirstSave) {
+  Bytes damaged = xplus1;
+  damaged[18] = 40;        // colour 40
+  damaged.push_back(0x77);  // and a byte after the last field
+  writefile("zuvik.dat", damaged);
+  auto startandsave = [] {
+    freshstate();
+    openformel();
+    saveformel();
+    return takesavenotes();
+  };
+  EXPECT_EQ(startandsave(), SAVE_KEPT_DAMAGED);
+  EXPECT_STREQ(damagedcopy(), "zuvik.dat.damaged");
+  EXPECT_EQ(readfile("zuvik.dat.damaged"), damaged);
+  saveformel();
+  EXPECT_EQ(takesavenotes(), 0) << "kept once";
+
+  // What was read is written back as it stands, the colour out of range too: the next start
+  // finds a damaged file again, which is kept beside the first copy, and once only.
+  Bytes written = readfile("zuvik.dat");
+  EXPECT_EQ(written, Bytes(damaged.begin(), damaged.end() - 1));
+  EXPECT_EQ(startandsave(), SAVE_KEPT_DAMAGED);
+  EXPECT_EQ(readfile("zuvik.dat.damaged-2"), written);
+  EXPECT_EQ(startandsave(), 0);
+  // The first damaged file again: a copy holds it already.
+  writefile("zuvik.dat", damaged);
+  EXPECT_EQ(startandsave(), 0);
+  // An empty file is nothing to keep.
+  writefile("zuvik.dat", Bytes{});
+  EXPECT_EQ(startandsave(), 0);
+  EXPECT_FALSE(std::filesystem::exists("zuvik.dat.damaged-3"));
+}
 
 // A bank brought in from outside is checked before it is taken: every field present, nothing
 // after the last, every field within the range the program writes.

@@ -15,6 +15,7 @@
 #include "home/list.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "shell/notice.h"
 #include "support/screen.h"
 
 namespace {
@@ -213,14 +214,21 @@ TEST_F(List, ANewFormulaIsAppendedHighlightedAndSaved) {
   expectinvariants();
 }
 
-TEST_F(List, ANewFormulaInAFullBankIsLost) {
+TEST_F(List, AOnAFullBankSaysSoAndOpensNoEditor) {
   fill(BANK_MAX);
   selformel = 100;
   dazu = 95;
+  // The working formula as the editor never leaves it: A would empty it before the editor.
+  setformula({{T_X}, {T_PLUS}, {T_X}});
   step({BTN_A}, true);
+  EXPECT_EQ(fanzahl, 3) << "the editor was opened";
   EXPECT_EQ(megaanzahl, BANK_MAX);
   EXPECT_EQ(selformel, 100);
-  EXPECT_EQ(dazu, 89);  // the highlighted formula now on the bottom row
+  EXPECT_EQ(dazu, 95);
+  EXPECT_EQ(keys[BTN_A], 0);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(noticedone, 0) << "the notice's flag is left set";
+  EXPECT_EQ(std::fopen("zuvik.dat", "rb"), nullptr) << "nothing to save, and nothing saved";
   expectinvariants();
 }
 
@@ -303,6 +311,11 @@ TEST_F(List, ADamagedSaveFileGivesAUsableList) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     openformel();
+    // The first save keeps the damaged file as a copy and says so on a notice of its own;
+    // later saves of the bank as the list left it have nothing to tell.
+    saveformel();
+    EXPECT_EQ(takesavenotes(), bytes.empty() ? 0 : static_cast<int>(SAVE_KEPT_DAMAGED));
+    std::remove("zuvik.dat.damaged");
     draw();
     for (int stepno = 0; stepno < 40; stepno++) {
       int b = static_cast<int>(rng() % BUTTON_COUNT);

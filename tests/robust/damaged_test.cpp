@@ -137,8 +137,15 @@ TEST_F(DamagedSave, EveryDamagedFileGivesABankTheListShowsAndThatSavesAndReadsBa
       }
     }
 
-    // What the program writes back is one whole file, and reading it gives the same bank.
+    // What the program writes back is one whole file, and reading it gives the same bank. A
+    // file the program could not have written is kept first, byte for byte.
+    bool damaged = !bytes.empty() && !checksavefile("zuvik.dat");
     saveformel();
+    ASSERT_EQ(takesavenotes(), damaged ? static_cast<int>(SAVE_KEPT_DAMAGED) : 0);
+    if (damaged) {
+      ASSERT_EQ(work_.getfile("zuvik.dat.damaged"), bytes);
+      std::remove("zuvik.dat.damaged");
+    }
     std::string written = work_.getsave();
     DecodedBank decoded;
     std::string why;
@@ -155,6 +162,18 @@ TEST_F(DamagedSave, EveryDamagedFileGivesABankTheListShowsAndThatSavesAndReadsBa
     ASSERT_EQ(megaanzahl, count);
     saveformel();
     ASSERT_EQ(work_.getsave(), written) << "saving what was read changed the file";
+    // What is read as it stands is written back so (a colour out of range stays): such a file
+    // is kept once more, and never again, however often it is read and saved.
+    if (!checksavefile("zuvik.dat")) {
+      ASSERT_EQ(work_.getfile("zuvik.dat.damaged"), written);
+      freshstate();
+      openformel();
+      saveformel();
+      ASSERT_EQ(takesavenotes(), 0);
+      ASSERT_EQ(work_.getfile("zuvik.dat.damaged-2"), "");
+      std::remove("zuvik.dat.damaged");
+    }
+    takesavenotes();
   }
 }
 
@@ -177,6 +196,10 @@ TEST_F(DamagedSave, EveryScreenRunsWithABankFromADamagedFile) {
     dazu = 0;
     work_.putsave(bytes);
     openformel();
+    // The first save's notice (the damaged file kept as a copy) is shown apart from the screens.
+    saveformel();
+    takesavenotes();
+    std::remove("zuvik.dat.damaged");
     for (int i = 0; i < megaanzahl && i < 30; i++) {
       // Mark every formula, so the plotter gets all that pass the check.
       selected[i] = 1;

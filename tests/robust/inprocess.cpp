@@ -49,8 +49,10 @@ void Workdir::putsave(const std::string& bytes) const {
   std::ofstream(fs::path(dir_) / "zuvik.dat", std::ios::binary) << bytes;
 }
 
-std::string Workdir::getsave() const {
-  std::ifstream in(fs::path(dir_) / "zuvik.dat", std::ios::binary);
+std::string Workdir::getsave() const { return getfile("zuvik.dat"); }
+
+std::string Workdir::getfile(const std::string& name) const {
+  std::ifstream in(fs::path(dir_) / name, std::ios::binary);
   std::stringstream all;
   all << in.rdbuf();
   return all.str();

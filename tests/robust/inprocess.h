@@ -17,6 +17,8 @@ class Workdir {
   void putsave(const std::string& bytes) const;
   // The folder's zuvik.dat, or "" when there is none.
   std::string getsave() const;
+  // The folder's file `name`, or "" when there is none.
+  std::string getfile(const std::string& name) const;
   Workdir(const Workdir&) = delete;
   Workdir& operator=(const Workdir&) = delete;
 

@@ -1,9 +1,10 @@
 """The real program, started on damaged save files and damaged data, in a window under Xvfb.
 
 With a damaged "zuvik.dat" it shows a usable formula list (the highlight moves, the editor
-opens and closes) and exits cleanly, writing a file that decodes whole. With interface
-images or font sheets missing or broken it runs through every screen and exits cleanly; a
-broken large font ends it quietly at once, as a missing one does.
+opens and closes), keeps the damaged file as "zuvik.dat.damaged" at the first save and says so
+on the screen, and exits cleanly, writing a file that decodes whole. With an interface image or
+a font sheet missing or broken it names the file and ends with status 1 at once, without
+touching the bank.
 """
 
 import os
@@ -14,7 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "scenario"))
 sys.path.insert(0, HERE)
 from damaged import corpus  # noqa: E402
-from savefile import decode  # noqa: E402
+from savefile import Incomplete, decode  # noqa: E402
 from zuvik_session import ScenarioTest, Session  # noqa: E402
 
 CHOSEN = ["sound", "cut-0005", "cut-0100", "count-255", "tokens-3000-then-more", "code-65535",
@@ -24,6 +25,18 @@ CHOSEN = ["sound", "cut-0005", "cut-0100", "count-255", "tokens-3000-then-more",
 IMAGES = ["leer.bmp", "voll.bmp", "help.bmp", "buttons.bmp", "window.bmp", "minus.bmp",
           "plus.bmp", "normal.bmp", "logo.bmp", "cursor.bmp"]
 FONTS = ["text2.bmp", "textklein.bmp", "textklein2.bmp", "textmini.bmp"]
+
+
+def passes_bank_check(data):
+    """The program's bank check: a whole file, token counts within a formula, codes up to 259,
+    colours 0..14, plot flags 0..1 and a pan step in 0..100."""
+    try:
+        bank = decode(data)
+    except Incomplete:
+        return False
+    return (all(len(f) <= 1024 and all(t[0] <= 259 for t in f) for f in bank["formulas"])
+            and all(c <= 14 for c in bank["colours"]) and all(f <= 1 for f in bank["flags"])
+            and 0 <= bank["prozent"] <= 100)
 
 
 def tour(s):
@@ -51,11 +64,35 @@ class DamagedSaveFile(ScenarioTest):
                     s.press("Down", "Down", "space")
                     if files[name][:1] not in (b"", b"\0"):
                         self.wait_for(s, lambda sh: sh.pixels != before, "the list did not react")
+                    # A new formula: the editor opens and L and R store it, or, on a bank that
+                    # the file filled, a notice says the bank is full.
+                    full = files[name][:1] == b"\xff"
                     s.press("a")
-                    s.press("Escape")
+                    if full:
+                        self.wait_for(s, lambda sh: s.text_shown(sh, 1, 8, 212, "(X): OK"), "no notice")
+                        s.press("x")
+                    else:
+                        s.press("Escape")
+                    # The first save keeps a damaged file as it was, and the screen says so; on a
+                    # full bank that is the save at the end.
+                    copy = os.path.join(s.dir, "zuvik.dat.damaged")
+                    damaged = bool(files[name]) and not passes_bank_check(files[name])
+                    if not full:
+                        self.wait_for(s, lambda sh: os.path.exists(copy) == damaged,
+                                      "the damaged file was not kept (or a sound one was)")
+                        if damaged:
+                            self.wait_for(s, lambda sh: s.text_shown(sh, 1, 8, 212, "(X): OK"), "no notice")
+                            s.press("x")
                     self.wait_for(s, lambda sh: s.text_shown(sh, 3, 244, 168, "(Start):"),
                                   "the list did not come back after the editor")
-                    self.assertEqual(s.quit(), 0, s.proc.stderr.read().decode(errors="replace"))
+                    s.press("Escape")
+                    if full and damaged:
+                        self.assertIsNotNone(s.ended_or_notice(), "the kept copy was not told")
+                    self.assertEqual(s.wait_exit(), 0, s.proc.stderr.read().decode(errors="replace"))
+                    self.assertEqual(os.path.exists(copy), damaged)
+                    if damaged:
+                        with open(copy, "rb") as f:
+                            self.assertEqual(f.read(), files[name])
                     bank = decode(s.savefile())
                     self.assertLessEqual(max([len(f) for f in bank["formulas"]] + [0]), 1024)
 
@@ -72,37 +109,41 @@ class DamagedData(ScenarioTest):
                     f.write(data)
         return s
 
-    def run_tour(self, damage):
+    def expect_refused(self, damage, named):
+        """The start ends at once with status 1, naming the file, and leaves the bank alone."""
         s = self.session(damage)
-        try:
-            s.start()
-            tour(s)
-            self.assertEqual(s.quit(), 0, s.proc.stderr.read().decode(errors="replace"))
-        finally:
-            s.stop()
-
-    def test_without_any_interface_image_every_screen_runs(self):
-        damage = {"data/" + n: None for n in IMAGES}
-        damage["ZUVIK.png"] = None
-        self.run_tour(damage)
-
-    def test_with_broken_images_and_font_sheets_every_screen_runs(self):
-        with open(os.path.join(os.environ.get("ZUVIK_SOURCE_DIR", "."), "data", "voll.bmp"), "rb") as f:
-            bmp = f.read()
-        damage = {}
-        for i, n in enumerate(IMAGES + FONTS):
-            # Cut inside the header, cut inside the pixels, empty, or not a picture at all.
-            damage["data/" + n] = [bmp[:20], bmp[:len(bmp) // 2], b"", b"BM" + b"\xff" * 100][i % 4]
-        damage["ZUVIK.png"] = b"\x89PNG\r\n\x1a\n" + b"\0" * 30
-        self.run_tour(damage)
-
-    def test_a_broken_large_font_ends_the_program_quietly(self):
-        s = self.session({"data/text.bmp": b"BM" + b"\0" * 60})
+        bank = bytes.fromhex("00" "0000" "0000d03f00000000" "0000")
+        with open(s.savepath, "wb") as f:
+            f.write(bank)
         try:
             s.start(wait_window=False)
-            self.assertEqual(s.wait_exit(), 0)
+            # Said on the screen too when the fonts to say it are there.
+            shot = s.ended_or_notice()
+            if not named.startswith("data/text"):
+                self.assertIsNotNone(shot, "nothing shown on the screen")
+            status = s.wait_exit()
+            err = s.proc.stderr.read().decode(errors="replace")
+            self.assertEqual(status, 1, err)
+            self.assertIn(named, err)
+            self.assertEqual(s.savefile(), bank)
         finally:
             s.stop()
+
+    def test_without_any_interface_image_the_first_is_named(self):
+        damage = {"data/" + n: None for n in IMAGES}
+        damage["ZUVIK.png"] = None
+        self.expect_refused(damage, "data/leer.bmp: it is missing")
+
+    def test_each_broken_image_and_font_sheet_is_named(self):
+        with open(os.path.join(os.environ.get("ZUVIK_SOURCE_DIR", "."), "data", "voll.bmp"), "rb") as f:
+            bmp = f.read()
+        for i, n in enumerate(IMAGES + FONTS + ["text.bmp"]):
+            # Cut inside the header, cut inside the pixels, empty, or not a picture at all.
+            data = [bmp[:20], bmp[:len(bmp) // 2], b"", b"BM" + b"\xff" * 100][i % 4]
+            with self.subTest(n):
+                self.expect_refused({"data/" + n: data}, "data/" + n)
+        with self.subTest("ZUVIK.png"):
+            self.expect_refused({"ZUVIK.png": b"\x89PNG\r\n\x1a\n" + b"\0" * 30}, "ZUVIK.png")
 
 
 if __name__ == "__main__":

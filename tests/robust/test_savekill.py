@@ -105,7 +105,7 @@ class KilledWhileSaving(unittest.TestCase):
             proc.stdout.close()
             proc.wait()
             self.assertEqual(proc.returncode, -signal.SIGKILL, "kill %d: the driver ended by itself" % n)
-            if os.path.exists(path + ".tmp"):
+            if any(name.startswith("zuvik.dat.tmp") for name in os.listdir(self.folder)):
                 mid_save += 1
             with open(path, "rb") as f:
                 data = f.read()
@@ -188,8 +188,10 @@ class SaveThatCannotBeWritten(unittest.TestCase):
         a, b = Banks.get()
         self.place(b)
 
+        # The driver ignores SIGXFSZ itself, as the program does: the harness leaves it at its
+        # default, which would kill the process.
         def limit():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
             resource.setrlimit(resource.RLIMIT_FSIZE, (len(b) + 1000, len(b) + 1000))
         self.expect_old_file_kept(run(self.folder, "write", "A", preexec_fn=limit), b)
 

@@ -63,7 +63,8 @@ class SignalTest(ScenarioTest):
                 saved = decode(s.savefile())
                 self.assertEqual(saved["formulas"], [tokens(f) for f in FORMULAS[1:]])
                 self.assertEqual(saved["colours"], [10, 11])
-                leftovers = [n for n in os.listdir(s.dir) if n.startswith("zuvik.dat") and n != "zuvik.dat"]
+                leftovers = [n for n in os.listdir(s.dir)
+                             if n.startswith("zuvik.dat") and n not in ("zuvik.dat", "zuvik.dat.lock")]
                 self.assertEqual(leftovers, [], "the save left its temporary file behind")
 
     def test_an_edit_in_progress_is_not_saved_only_the_bank(self):

@@ -7,9 +7,11 @@ user's data folder. The options and the enlarged window are checked on the build
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -86,39 +88,58 @@ class Installed(ScenarioTest):
                 self.assertEqual(s.geometry()[2:], size, screen)
                 self.assertEqual(s.quit(), 0, s.proc.stderr.read().decode(errors="replace"))
 
+    def run_until_signal(self, env, cwd=None):
+        """Runs the installed copy headless until it has started, then ends it with SIGTERM (which
+        saves the bank); its status and standard error."""
+        proc = subprocess.Popen([self.bin], cwd=cwd or self.elsewhere, env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE)
+        time.sleep(2 * SLOW)
+        proc.send_signal(signal.SIGTERM)
+        _, err = proc.communicate(timeout=30 * SLOW)
+        return proc.returncode, err.decode(errors="replace")
+
     def test_without_xdg_data_home_the_bank_goes_below_home(self):
-        # Without the large font the program ends at once and writes the bank, here empty.
         home = os.path.join(self.tmp, "home")
-        copy = self.copy_without_large_font()
         env = headless(HOME=home)
         env.pop("XDG_DATA_HOME", None)
-        result = subprocess.run([copy], cwd=self.elsewhere, env=env, capture_output=True, timeout=60 * SLOW)
-        self.assertEqual(result.returncode, 0, result.stderr)
+        status, err = self.run_until_signal(env)
+        self.assertEqual(status, 0, err)
         with open(os.path.join(home, ".local", "share", "zuvik", "zuvik.dat"), "rb") as f:
             self.assertEqual(f.read(), EMPTY_BANK)
         self.assertEqual(os.stat(os.path.join(home, ".local", "share", "zuvik")).st_mode & 0o777, 0o700)
 
-    def test_a_bank_folder_that_cannot_be_made_is_reported_and_the_run_goes_on(self):
+    def test_a_folder_holding_a_data_folder_of_its_own_changes_nothing(self):
+        # A project folder, ~/data: the installed copy still reads its own data, keeps its bank
+        # in the user's folder, and leaves the working folder as it was.
+        os.mkdir(os.path.join(self.elsewhere, "data"))
+        status, err = self.run_until_signal(headless(XDG_DATA_HOME=self.xdg))
+        self.assertEqual(status, 0, err)
+        self.assertEqual(os.listdir(self.elsewhere), ["data"])
+        self.assertEqual(os.listdir(os.path.join(self.elsewhere, "data")), [])
+        with open(os.path.join(self.xdg, "zuvik", "zuvik.dat"), "rb") as f:
+            self.assertEqual(f.read(), EMPTY_BANK)
+
+    def test_a_long_data_folder_path_holds_the_bank(self):
+        xdg = self.xdg
+        while len(xdg) < 600:
+            xdg = os.path.join(xdg, "d" * 100)
+        status, err = self.run_until_signal(headless(XDG_DATA_HOME=xdg))
+        self.assertEqual(status, 0, err)
+        with open(os.path.join(xdg, "zuvik", "zuvik.dat"), "rb") as f:
+            self.assertEqual(f.read(), EMPTY_BANK)
+        self.assertFalse(os.path.exists(os.path.join(self.share, "zuvik.dat")))
+
+    def test_a_bank_folder_that_cannot_be_made_is_said_and_the_program_ends_with_status_5(self):
         blocker = os.path.join(self.tmp, "a-file")
         with open(blocker, "w") as f:
             f.write("not a folder")
-        copy = self.copy_without_large_font()
-        result = subprocess.run([copy], cwd=self.elsewhere, env=headless(XDG_DATA_HOME=blocker),
-                                capture_output=True, text=True, timeout=60 * SLOW)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn("cannot create %s/zuvik" % blocker, result.stderr)
-        self.assertIn("could not save the bank to %s/zuvik/zuvik.dat" % blocker, result.stderr)
+        status, err = self.run_until_signal(headless(XDG_DATA_HOME=blocker))
+        self.assertEqual(status, 5, err)
+        self.assertIn("there is no place for the bank: cannot create %s/zuvik" % blocker, err)
         with open(blocker) as f:
             self.assertEqual(f.read(), "not a folder")
-
-    def copy_without_large_font(self):
-        """A second installed copy whose data lacks data/text.bmp, so that a run ends at once."""
-        prefix = os.path.join(self.tmp, "nofont")
-        shutil.copytree(self.share, os.path.join(prefix, "share", "zuvik"))
-        os.remove(os.path.join(prefix, "share", "zuvik", "data", "text.bmp"))
-        os.makedirs(os.path.join(prefix, "bin"))
-        shutil.copy(self.bin, os.path.join(prefix, "bin", "zuvik"))
-        return os.path.join(prefix, "bin", "zuvik")
+        self.assertFalse(os.path.exists(os.path.join(self.share, "zuvik.dat")))
+        self.assertEqual(os.listdir(self.elsewhere), [])
 
 
 class CommandLine(unittest.TestCase):

@@ -27,11 +27,12 @@ class StartupTest(ScenarioTest):
             self.assertEqual(s.quit(), 0)
             self.assertEqual(s.savefile(), ONE_FORMULA)
 
-    def test_without_the_large_font_it_ends_quietly_and_keeps_the_save_file(self):
+    def test_without_the_large_font_it_names_the_file_ends_with_status_1_and_keeps_the_save_file(self):
         s = Session(savefile=ONE_FORMULA, remove=["data/text.bmp"])
         try:
             s.start(wait_window=False)
-            self.assertEqual(s.wait_exit(), 0)
+            self.assertEqual(s.wait_exit(), 1)
+            self.assertIn("data/text.bmp: it is missing", s.proc.stderr.read().decode(errors="replace"))
             self.assertEqual(s.savefile(), ONE_FORMULA)
         finally:
             s.stop()

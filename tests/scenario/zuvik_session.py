@@ -125,13 +125,15 @@ class Session:
     and `screen` the size of the X screen ("640x480")."""
 
     def __init__(self, savefile=None, remove=(), keep_dir=False, screen="320x240", args=(),
-                 env=None, data=True, binary=None):
+                 env=None, data=True, binary=None, popen=None):
         self.dir = tempfile.mkdtemp(prefix="zuvik-scenario-")
         if data:
             shutil.copytree(os.path.join(SOURCE_DIR, "data"), os.path.join(self.dir, "data"))
             shutil.copy(os.path.join(SOURCE_DIR, "ZUVIK.png"), self.dir)
         self.screen, self.args, self.extra_env = screen, list(args), dict(env or {})
         self.binary = binary or ZUVIK_BIN
+        # More for subprocess.Popen: another standard error, a limit set before the program runs.
+        self.popen = dict(popen or {})
         for name in remove:
             os.remove(os.path.join(self.dir, name))
         if savefile is not None:
@@ -170,7 +172,7 @@ class Session:
         self.env.pop("SDL12COMPAT_WINDOW_SCALING", None)
         self.env.update(self.extra_env)
         self.proc = subprocess.Popen([self.binary] + self.args, cwd=self.dir, env=self.env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                     **dict(dict(stdout=subprocess.DEVNULL, stderr=subprocess.PIPE), **self.popen))
         if wait_window:
             self.window = self._find_window()
             subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env,
@@ -199,6 +201,26 @@ class Session:
         values = dict(line.split("=", 1) for line in out.split())
         return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
+    def ended_or_notice(self, seconds=3):
+        """For a run that ends without a list: None once the process has ended by itself within
+        `seconds` (scaled); otherwise its window must show a notice, which X dismisses, and the
+        screenshot of the notice is returned."""
+        deadline = time.time() + seconds * SLOW
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                return None
+            time.sleep(0.05)
+        self.window = self._find_window()
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+        for _ in range(40):
+            shot = self.screenshot()
+            if self.text_shown(shot, 1, 8, 212, "(X): OK"):
+                self.press("x")
+                return shot
+            self.pause(0.25)
+        raise AssertionError("the program runs on without showing a notice")
+
     def wait_exit(self, timeout=20):
         try:
             self.proc.wait(timeout=timeout * SLOW)
@@ -211,7 +233,8 @@ class Session:
             if self.proc.poll() is None:
                 self.proc.kill()
                 self.proc.wait()
-            self.proc.stderr.close()
+            if self.proc.stderr:
+                self.proc.stderr.close()
         if self.xvfb:
             self.xvfb.kill()
             self.xvfb.wait()

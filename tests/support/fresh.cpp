@@ -15,9 +15,11 @@
 #include "plot/moreplotter.h"
 #include "plot/plotter.h"
 #include "plot/plotwindow.h"
+#include "shell/bankstart.h"
 #include "shell/cmdline.h"
 #include "shell/ending.h"
 #include "shell/loop.h"
+#include "shell/notice.h"
 #include "shell/where.h"
 #include "table/table.h"
 #include "window/windowscreen.h"
@@ -26,6 +28,7 @@ void freshstate() {
   // Buttons and queued events: a test's leftover press must not reach the next test.
   loopreset();
   endingreset();
+  noticereset();
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -41,6 +44,7 @@ void freshstate() {
   evaluatorreset();
   syntaxreset();
   bankreset();
+  bankstartreset();
 
   // The screens.
   listreset();

@@ -45,7 +45,7 @@ struct Stickdir {
   int row;
 };
 constexpr Stickdir stickdirs[] = {
-    {BTN_UPLEFT, 0, 0},   {BTN_UP, 1, 0},   {BTN_UPRIGHT, 2, 0}, {BTN_RIGHT, 2, 1},
+    {BTN_UPLEFT, 0, 0},    {BTN_UP, 1, 0},   {BTN_UPRIGHT, 2, 0},  {BTN_RIGHT, 2, 1},
     {BTN_DOWNRIGHT, 2, 2}, {BTN_DOWN, 1, 2}, {BTN_DOWNLEFT, 0, 2}, {BTN_LEFT, 0, 1},
 };
 
@@ -65,9 +65,7 @@ void readstick() { stickkey(&stickx, &sticky); }
 
 void presskey(const Keydef& k) {
   switch (k.action) {
-    case K_TOKEN:
-      insert(k.token);
-      break;
+    case K_TOKEN: insert(k.token); break;
     case K_FUNCTION:
       // One check for the function; in a formula with one free slot the "(" does not fit.
       if (check(k.token) == 1) {
@@ -75,12 +73,8 @@ void presskey(const Keydef& k) {
         neuzeichen("(");
       }
       break;
-    case K_MPLUS:
-      M = tofloat(ergebnis);
-      break;
-    case K_ANF:
-      sel = 0;
-      break;
+    case K_MPLUS: M = tofloat(ergebnis); break;
+    case K_ANF: sel = 0; break;
     case K_A2M: {
       float kept = tofloat(ergebnis);
       ergebnis = static_cast<double>(M);
@@ -93,9 +87,7 @@ void presskey(const Keydef& k) {
     case K_RIGHT:
       if (sel < fanzahl) sel++;
       break;
-    case K_END:
-      sel = fanzahl;
-      break;
+    case K_END: sel = fanzahl; break;
   }
 }
 
@@ -236,20 +228,15 @@ void editstart() {
   fehler = checkformel();
   if (fehler != 0) return;
   switch (menu()) {
-    case EXIT:
-      done = 1;
-      break;
+    case EXIT: done = 1; break;
     case SOLVE:
       fehler = 0;
       x = static_cast<double>(M);
       ergebnis = rechne();
       announcesolution();
       break;
-    case DRAW:
-      plottermain();
-      break;
-    default:
-      break;
+    case DRAW: plottermain(); break;
+    default: break;
   }
 }
 
@@ -397,7 +384,8 @@ void keypaddraw() {
   drawimage(screen, 224, 144, buttons);
   const Placedtext& title = inzahl ? numbertitle : pagetitle[page()];
   outtextxyklein(screen, pickx(title), title.y, pick(title));
-  for (const Placedtext& t : captions[inzahl ? 1 : 0]) outtextxyklein(screen, pickx(t), t.y, pick(t));
+  for (const Placedtext& t : captions[inzahl ? 1 : 0])
+    outtextxyklein(screen, pickx(t), t.y, pick(t));
   drawimage(screen, 96, 144, help);
 
   int c = formelxy(0, 0);
@@ -410,7 +398,9 @@ void keypaddraw() {
   solutionline(line, sizeof line);
   outtextxyklein(screen, 0, 115, line);
   outtextxyklein(screen, 0, 130,
-                 sprache == 0 ? "Achtung, x=M au\xDF" "erhalb des Plotters!" : "Attention, x=M out of drawing!");
+                 sprache == 0 ? "Achtung, x=M au\xDF"
+                                "erhalb des Plotters!"
+                              : "Attention, x=M out of drawing!");
   imageflip(screen);
 }
 
@@ -425,13 +415,9 @@ void drawedit() { keypaddraw(); }
 
 const char* checkmessage(int code) {
   switch (code) {
-    case 1:
-      return sprache == 0 ? ") erwartet!" : ") expected!";
-    case -1:
-      return sprache == 0 ? "zu viele )!" : "too much )!";
-    case -2:
-      return sprache == 0 ? "Fehler an dieser Stelle!" : "Error at this point!";
-    default:
-      return nullptr;
+    case 1: return sprache == 0 ? ") erwartet!" : ") expected!";
+    case -1: return sprache == 0 ? "zu viele )!" : "too much )!";
+    case -2: return sprache == 0 ? "Fehler an dieser Stelle!" : "Error at this point!";
+    default: return nullptr;
   }
 }

@@ -107,7 +107,8 @@ bool banktarget(char* out, int size) {
     const char* slash = std::strrchr(path, '/');
     int n;
     if (link[0] == '/' || !slash) n = std::snprintf(next, sizeof next, "%s", link);
-    else n = std::snprintf(next, sizeof next, "%.*s/%s", static_cast<int>(slash - path), path, link);
+    else
+      n = std::snprintf(next, sizeof next, "%.*s/%s", static_cast<int>(slash - path), path, link);
     if (n < 0 || n >= static_cast<int>(sizeof next)) return false;
     std::memcpy(path, next, sizeof path);
   }
@@ -123,16 +124,15 @@ static void copyslots(unsigned short* codes, double* values, unsigned char* plac
   std::memmove(places, fromplaces, sizeof(unsigned char) * count);
 }
 
-static int row(int i) {
-  return i * FORMEL_MAX;
-}
+static int row(int i) { return i * FORMEL_MAX; }
 
 void neuformel() {
   if (megaanzahl == BANK_MAX) return;
   int n = megaanzahl;
   int count = fanzahl > FORMEL_MAX ? FORMEL_MAX : fanzahl;
   allfanzahl[n] = static_cast<unsigned short>(count);
-  copyslots(allformel + row(n), allzahlen + row(n), allstellen + row(n), formel, zahlen, stellen, count);
+  copyslots(allformel + row(n), allzahlen + row(n), allstellen + row(n), formel, zahlen, stellen,
+            count);
   farben[n] = static_cast<unsigned char>((n + 9) % 15);
   selected[n] = 1;
   selformel = static_cast<unsigned char>(n);
@@ -143,14 +143,16 @@ void getformel(unsigned char i) {
   if (i >= BANK_MAX) return;
   int count = allfanzahl[i] > FORMEL_MAX ? FORMEL_MAX : allfanzahl[i];
   fanzahl = static_cast<unsigned short>(count);
-  copyslots(formel, zahlen, stellen, allformel + row(i), allzahlen + row(i), allstellen + row(i), count);
+  copyslots(formel, zahlen, stellen, allformel + row(i), allzahlen + row(i), allstellen + row(i),
+            count);
 }
 
 void setformel(unsigned char i) {
   if (i >= BANK_MAX) return;
   int count = fanzahl > FORMEL_MAX ? FORMEL_MAX : fanzahl;
   allfanzahl[i] = static_cast<unsigned short>(count);
-  copyslots(allformel + row(i), allzahlen + row(i), allstellen + row(i), formel, zahlen, stellen, count);
+  copyslots(allformel + row(i), allzahlen + row(i), allstellen + row(i), formel, zahlen, stellen,
+            count);
 }
 
 void delformel(unsigned char i) {
@@ -271,7 +273,8 @@ static bool finishfile(std::FILE* file) {
 // error at once and on the screen from the notes, and the old file is still there.
 static void savefailed(const char* target, const char* file, int err) {
   const char* why = err != 0 ? std::strerror(err) : "write failed";
-  std::fprintf(stderr, "zuvik: could not save the bank to %s: %s: %s (the file there is left as it was)\n",
+  std::fprintf(stderr,
+               "zuvik: could not save the bank to %s: %s: %s (the file there is left as it was)\n",
                target, file, why);
   std::snprintf(failedfile, sizeof failedfile, "%s", file);
   std::snprintf(failedreason, sizeof failedreason, "%s", why);
@@ -296,7 +299,8 @@ static bool samebytes(int fd, const char* path) {
   int other = open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (other < 0) return false;
   struct stat a, b;
-  bool same = fstat(fd, &a) == 0 && fstat(other, &b) == 0 && S_ISREG(b.st_mode) && a.st_size == b.st_size;
+  bool same =
+      fstat(fd, &a) == 0 && fstat(other, &b) == 0 && S_ISREG(b.st_mode) && a.st_size == b.st_size;
   unsigned char x[8192], y[8192];
   lseek(fd, 0, SEEK_SET);
   while (same) {
@@ -371,8 +375,10 @@ static bool keepdamaged(const char* target) {
   }
   std::snprintf(keptfile, sizeof keptfile, "%s", copy);
   notes |= SAVE_KEPT_DAMAGED;
-  std::fprintf(stderr, "zuvik: %s did not hold a whole bank; it is kept as %s before the bank is saved there\n",
-               target, copy);
+  std::fprintf(
+      stderr,
+      "zuvik: %s did not hold a whole bank; it is kept as %s before the bank is saved there\n",
+      target, copy);
   damagedoriginal = 0;
   return true;
 }

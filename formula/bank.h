@@ -3,19 +3,19 @@
 
 constexpr int BANK_MAX = 255;
 
-extern unsigned char megaanzahl;                // formulas in the bank, 0..255
-extern unsigned short allformel[255 * 1024];    // slot j of formula i at i*1024 + j
+extern unsigned char megaanzahl;              // formulas in the bank, 0..255
+extern unsigned short allformel[255 * 1024];  // slot j of formula i at i*1024 + j
 extern double allzahlen[255 * 1024];
 extern unsigned char allstellen[255 * 1024];
-extern unsigned short allfanzahl[255];          // token count of each formula, 0..1024
-extern unsigned char farben[255];               // colour index of each formula, 0..14
-extern unsigned char selected[255];             // 1: plotted by the multi-formula plotter
-extern unsigned char selformel;                 // formula highlighted on the formula list
+extern unsigned short allfanzahl[255];  // token count of each formula, 0..1024
+extern unsigned char farben[255];       // colour index of each formula, 0..14
+extern unsigned char selected[255];     // 1: plotted by the multi-formula plotter
+extern unsigned char selformel;         // formula highlighted on the formula list
 
 // Settings kept in the save file beside the bank.
-extern int sprache;      // 0 German, any other value English
-extern double prozent;   // the plotters' pan step as a fraction of the view, initial 0.25
-extern int drawmode;     // the plotters' mode: 0 Move, 1 Show
+extern int sprache;     // 0 German, any other value English
+extern double prozent;  // the plotters' pan step as a fraction of the view, initial 0.25
+extern int drawmode;    // the plotters' mode: 0 Move, 1 Show
 // Back to a first start: an empty bank and the settings' defaults (German, pan step 0.25,
 // Move); saving not locked, nothing unread, damaged or to tell. The save file's folder stays.
 void bankreset();

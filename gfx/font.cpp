@@ -28,20 +28,39 @@ struct Mapping {
 
 // Bytes that are not letters, in the shared sheet layout. Texts are Latin-1.
 constexpr Mapping others[] = {
-    {0xC4, {0, 2, ALL}},      {0xDC, {1, 2, ALL}},      {0xD6, {2, 2, ALL}},
-    {0xE4, {3, 2, ALL}},      {0xF6, {4, 2, ALL}},      {0xFC, {5, 2, ALL}},
-    {0xDF, {6, 2, F3 | F5}},  {'+', {7, 2, ALL}},       {'-', {8, 2, ALL}},
-    {'*', {9, 2, ALL}},       {'/', {10, 2, ALL}},      {'.', {12, 2, ALL}},
-    {',', {13, 2, ALL}},      {':', {15, 2, ALL}},      {'_', {16, 2, F1}},
-    {'!', {20, 2, ALL}},      {'?', {21, 2, F1 | F3 | F5}},
-    {'(', {22, 2, ALL}},      {')', {23, 2, ALL}},
-    {'[', {0, 3, F3 | F4 | F5}}, {']', {1, 3, F3 | F4 | F5}},
+    {0xC4, {0, 2, ALL}},
+    {0xDC, {1, 2, ALL}},
+    {0xD6, {2, 2, ALL}},
+    {0xE4, {3, 2, ALL}},
+    {0xF6, {4, 2, ALL}},
+    {0xFC, {5, 2, ALL}},
+    {0xDF, {6, 2, F3 | F5}},
+    {'+', {7, 2, ALL}},
+    {'-', {8, 2, ALL}},
+    {'*', {9, 2, ALL}},
+    {'/', {10, 2, ALL}},
+    {'.', {12, 2, ALL}},
+    {',', {13, 2, ALL}},
+    {':', {15, 2, ALL}},
+    {'_', {16, 2, F1}},
+    {'!', {20, 2, ALL}},
+    {'?', {21, 2, F1 | F3 | F5}},
+    {'(', {22, 2, ALL}},
+    {')', {23, 2, ALL}},
+    {'[', {0, 3, F3 | F4 | F5}},
+    {']', {1, 3, F3 | F4 | F5}},
     // The percent sign's cell; texts write "~" for it, since '%' maps to nothing.
-    {'~', {3, 3, F1 | F3}},   {'=', {6, 3, F3 | F5}},   {'<', {8, 3, ALL}},
-    {'>', {9, 3, ALL}},       {'|', {10, 3, F2 | F3 | F4 | F5}},
-    {'^', {11, 3, ALL}},      {'0', {25, 3, ALL}},
+    {'~', {3, 3, F1 | F3}},
+    {'=', {6, 3, F3 | F5}},
+    {'<', {8, 3, ALL}},
+    {'>', {9, 3, ALL}},
+    {'|', {10, 3, F2 | F3 | F4 | F5}},
+    {'^', {11, 3, ALL}},
+    {'0', {25, 3, ALL}},
     // Special glyphs of row 4.
-    {0xE1, {0, 4, F2 | F3}},  {0xE0, {1, 4, F2 | F3}},  {0xE9, {2, 4, F3}},
+    {0xE1, {0, 4, F2 | F3}},
+    {0xE0, {1, 4, F2 | F3}},
+    {0xE9, {2, 4, F3}},
     {0xE8, {3, 4, F3}},
 };
 
@@ -62,10 +81,10 @@ constexpr std::array<Cell, 256> cellmap = makemap();
 struct Font {
   SDL_Surface** sheet;
   const char* file;
-  Uint8 key;        // key colour: 0 black, 255 white (all three channels)
-  int left, top;    // margin of the grid on the sheet
+  Uint8 key;      // key colour: 0 black, 255 white (all three channels)
+  int left, top;  // margin of the grid on the sheet
   int pitchx, pitchy;
-  int w, h;         // glyph size inside a cell
+  int w, h;  // glyph size inside a cell
 };
 
 const Font fonts[5] = {
@@ -123,9 +142,7 @@ int inittext() {
   return 0;
 }
 
-const char* fontfile(int n) {
-  return n >= 1 && n <= 5 ? fonts[n - 1].file : "";
-}
+const char* fontfile(int n) { return n >= 1 && n <= 5 ? fonts[n - 1].file : ""; }
 
 void quittext() {
   for (const Font& f : fonts) {
@@ -134,14 +151,30 @@ void quittext() {
   }
 }
 
-void drawletter(SDL_Surface* dst, int x, int y, int col, int row) { drawcell(fonts[0], dst, x, y, col, row); }
-void drawletter2(SDL_Surface* dst, int x, int y, int col, int row) { drawcell(fonts[1], dst, x, y, col, row); }
-void drawletter3(SDL_Surface* dst, int x, int y, int col, int row) { drawcell(fonts[2], dst, x, y, col, row); }
-void drawletter4(SDL_Surface* dst, int x, int y, int col, int row) { drawcell(fonts[3], dst, x, y, col, row); }
-void drawletter5(SDL_Surface* dst, int x, int y, int col, int row) { drawcell(fonts[4], dst, x, y, col, row); }
+void drawletter(SDL_Surface* dst, int x, int y, int col, int row) {
+  drawcell(fonts[0], dst, x, y, col, row);
+}
+void drawletter2(SDL_Surface* dst, int x, int y, int col, int row) {
+  drawcell(fonts[1], dst, x, y, col, row);
+}
+void drawletter3(SDL_Surface* dst, int x, int y, int col, int row) {
+  drawcell(fonts[2], dst, x, y, col, row);
+}
+void drawletter4(SDL_Surface* dst, int x, int y, int col, int row) {
+  drawcell(fonts[3], dst, x, y, col, row);
+}
+void drawletter5(SDL_Surface* dst, int x, int y, int col, int row) {
+  drawcell(fonts[4], dst, x, y, col, row);
+}
 
 void outtextxy(SDL_Surface* dst, int x, int y, const char* text) { drawtext(1, dst, x, y, text); }
 void outtextxy2(SDL_Surface* dst, int x, int y, const char* text) { drawtext(2, dst, x, y, text); }
-void outtextxyklein(SDL_Surface* dst, int x, int y, const char* text) { drawtext(3, dst, x, y, text); }
-void outtextxykleinwhite(SDL_Surface* dst, int x, int y, const char* text) { drawtext(4, dst, x, y, text); }
-void outtextxymini(SDL_Surface* dst, int x, int y, const char* text) { drawtext(5, dst, x, y, text); }
+void outtextxyklein(SDL_Surface* dst, int x, int y, const char* text) {
+  drawtext(3, dst, x, y, text);
+}
+void outtextxykleinwhite(SDL_Surface* dst, int x, int y, const char* text) {
+  drawtext(4, dst, x, y, text);
+}
+void outtextxymini(SDL_Surface* dst, int x, int y, const char* text) {
+  drawtext(5, dst, x, y, text);
+}

@@ -32,9 +32,7 @@ bool fail(char* why, int n, const char* text) {
   return false;
 }
 
-bool sideok(long long side) {
-  return side >= 1 && side <= IMAGE_SIDE_MAX;
-}
+bool sideok(long long side) { return side >= 1 && side <= IMAGE_SIDE_MAX; }
 
 // BMP: the file header (14 bytes), then an info header of 12 (OS/2) or 40 and more bytes.
 bool bmpok(const unsigned char* h, long have, long long size, char* why, int n) {
@@ -60,7 +58,8 @@ bool bmpok(const unsigned char* h, long have, long long size, char* why, int n) 
   if (!sideok(w) || !sideok(height)) return fail(why, n, "its width or height is out of range");
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
     return fail(why, n, "its colour depth is not one a BMP has");
-  if (compression == 1 || compression == 2) return offset < size ? true : fail(why, n, "it holds no pixels");
+  if (compression == 1 || compression == 2)
+    return offset < size ? true : fail(why, n, "it holds no pixels");
   if (compression != 0 && compression != 3) return fail(why, n, "its compression is unknown");
   long long row = (w * bpp + 31) / 32 * 4;
   if (static_cast<long long>(offset) + row * height > size) return fail(why, n, "it is cut short");
@@ -69,8 +68,10 @@ bool bmpok(const unsigned char* h, long have, long long size, char* why, int n) 
 
 // PNG: the signature, then the IHDR chunk with width and height, big-endian.
 bool pngok(const unsigned char* h, long have, char* why, int n) {
-  if (have < 24 || std::memcmp(h + 12, "IHDR", 4) != 0) return fail(why, n, "its header is damaged");
-  if (!sideok(be32(h + 16)) || !sideok(be32(h + 20))) return fail(why, n, "its width or height is out of range");
+  if (have < 24 || std::memcmp(h + 12, "IHDR", 4) != 0)
+    return fail(why, n, "its header is damaged");
+  if (!sideok(be32(h + 16)) || !sideok(be32(h + 20)))
+    return fail(why, n, "its width or height is out of range");
   return true;
 }
 

@@ -65,7 +65,8 @@ int programmain(int argc, char** argv) {
   // Every data file is needed: a missing or damaged one is named, and the start ends.
   if (fontfailed != 0 || imagefailure()) {
     char file[512];
-    if (fontfailed != 0) std::snprintf(file, sizeof file, "%s: %s", fontfile(-fontfailed), fontproblem);
+    if (fontfailed != 0)
+      std::snprintf(file, sizeof file, "%s: %s", fontfile(-fontfailed), fontproblem);
     else std::snprintf(file, sizeof file, "%s", imagefailure());
     std::fprintf(stderr, "zuvik: a data file is missing or damaged: %s\n", file);
     endstatus = 1;

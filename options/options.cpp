@@ -80,15 +80,17 @@ void drawoptions() {
   bool english = sprache != 0;
   char text[256];
   eraseall(screen, SDL_MapRGB(screen->format, 0, 0, 0));
-  if (english)
-    outtextxy(screen, 124, 5, "Options");
-  else
-    outtextxy(screen, 120, 5, "Optionen");
+  if (english) outtextxy(screen, 124, 5, "Options");
+  else outtextxy(screen, 120, 5, "Optionen");
   // "~" draws the percent sign.
-  std::snprintf(text, sizeof text, english ? "Move-percent: <%.0f~>" : "Bewegungsprozent: <%.0f~>", 100 * prozent);
+  std::snprintf(text, sizeof text, english ? "Move-percent: <%.0f~>" : "Bewegungsprozent: <%.0f~>",
+                100 * prozent);
   outtextxy(screen, 40, 30, text);
   outtextxy(screen, 40, 50, english ? "Language: <english>" : "Sprache: <deutsch>");
-  outtextxy(screen, 40, 70, english ? "Back: (X) or (Start)" : "Zur\xfc" "ck: (X) oder (Start)");
+  outtextxy(screen, 40, 70,
+            english ? "Back: (X) or (Start)"
+                    : "Zur\xfc"
+                      "ck: (X) oder (Start)");
   // The option marker of the small font, two pixels below its row's text.
   drawletter3(screen, 20, 32 + 20 * optpos, 21, 4);
   imageflip(screen);

@@ -14,8 +14,8 @@
 int holdbanklock() {
   char target[PATH_MAX], lock[PATH_MAX + 16];
   if (!banktarget(target, sizeof target)) {
-    std::fprintf(stderr, "zuvik: cannot follow %s: %s; running without a lock on it\n", savefilepath(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "zuvik: cannot follow %s: %s; running without a lock on it\n",
+                 savefilepath(), std::strerror(errno));
     return LOCK_NONE;
   }
   std::snprintf(lock, sizeof lock, "%s.lock", target);
@@ -24,7 +24,8 @@ int holdbanklock() {
   int fd = open(lock, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) fd = open(lock, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    std::fprintf(stderr, "zuvik: cannot make the lock file %s: %s; running without a lock on the bank\n",
+    std::fprintf(stderr,
+                 "zuvik: cannot make the lock file %s: %s; running without a lock on the bank\n",
                  lock, std::strerror(errno));
     return LOCK_NONE;
   }

@@ -33,7 +33,9 @@ const char* bankpath() {
 int takebank() {
   problem = NONE;
   if (!placebank(why, sizeof why)) {
-    std::fprintf(stderr, "zuvik: there is no place for the bank: %s; the program ends and saves nothing\n", why);
+    std::fprintf(stderr,
+                 "zuvik: there is no place for the bank: %s; the program ends and saves nothing\n",
+                 why);
     problem = NO_PLACE;
     savelocked = 1;
     return STATUS_BANK_UNUSABLE;
@@ -42,7 +44,9 @@ int takebank() {
   // Read even when in use, for the language of the notice: reading never changes the file.
   openformel();
   if (inuse) {
-    std::fprintf(stderr, "zuvik: the bank %s is in use by another running Zuvik; this one ends without changing it\n",
+    std::fprintf(stderr,
+                 "zuvik: the bank %s is in use by another running Zuvik; this one ends without "
+                 "changing it\n",
                  bankpath());
     problem = IN_USE;
     savelocked = 1;
@@ -50,7 +54,8 @@ int takebank() {
   }
   if (bankunreadable()) {
     std::snprintf(why, sizeof why, "%s", bankunreadable());
-    std::fprintf(stderr, "zuvik: cannot read the bank %s: %s; it is left as it is and the program ends\n",
+    std::fprintf(stderr,
+                 "zuvik: cannot read the bank %s: %s; it is left as it is and the program ends\n",
                  bankpath(), why);
     problem = UNREADABLE;
     return STATUS_BANK_UNUSABLE;
@@ -62,25 +67,31 @@ void tellbankproblem() {
   char german[PATH_MAX * 3], english[PATH_MAX * 3];
   switch (problem) {
     case NO_PLACE:
-      std::snprintf(german, sizeof german, "Die Bank hat keinen Platz:\n%s\nZuvik endet, ohne zu speichern.", why);
-      std::snprintf(english, sizeof english, "There is no place for the bank:\n%s\nZuvik ends without saving.", why);
+      std::snprintf(german, sizeof german,
+                    "Die Bank hat keinen Platz:\n%s\nZuvik endet, ohne zu speichern.", why);
+      std::snprintf(english, sizeof english,
+                    "There is no place for the bank:\n%s\nZuvik ends without saving.", why);
       break;
     case UNREADABLE:
-      std::snprintf(german, sizeof german,
-                    "Die Bank kann nicht gelesen werden:\n%s\n%s\nSie bleibt, wie sie ist. Zuvik endet.", bankpath(),
-                    why);
-      std::snprintf(english, sizeof english, "The bank cannot be read:\n%s\n%s\nIt is left as it is. Zuvik ends.",
+      std::snprintf(
+          german, sizeof german,
+          "Die Bank kann nicht gelesen werden:\n%s\n%s\nSie bleibt, wie sie ist. Zuvik endet.",
+          bankpath(), why);
+      std::snprintf(english, sizeof english,
+                    "The bank cannot be read:\n%s\n%s\nIt is left as it is. Zuvik ends.",
                     bankpath(), why);
       break;
     case IN_USE:
       std::snprintf(german, sizeof german,
-                    "Die Bank ist schon in einem anderen Zuvik offen:\n%s\nDieses endet, ohne sie zu \xE4ndern.",
+                    "Die Bank ist schon in einem anderen Zuvik offen:\n%s\nDieses endet, ohne sie "
+                    "zu \xE4ndern.",
                     bankpath());
-      std::snprintf(english, sizeof english,
-                    "The bank is open in another Zuvik already:\n%s\nThis one ends without changing it.", bankpath());
+      std::snprintf(
+          english, sizeof english,
+          "The bank is open in another Zuvik already:\n%s\nThis one ends without changing it.",
+          bankpath());
       break;
-    default:
-      return;
+    default: return;
   }
   shownotice(german, english);
 }
@@ -89,9 +100,12 @@ void telldatafailure(const char* what) {
   // Without the fonts of the notice there is nothing to say it with: standard error has it.
   if (!textimg || !textklein) return;
   char german[1024], english[1024];
-  std::snprintf(german, sizeof german, "Eine Datei des Programms fehlt oder ist besch\xE4" "digt:\n%s\nZuvik endet.",
+  std::snprintf(german, sizeof german,
+                "Eine Datei des Programms fehlt oder ist besch\xE4"
+                "digt:\n%s\nZuvik endet.",
                 what);
-  std::snprintf(english, sizeof english, "A file of the program is missing or damaged:\n%s\nZuvik ends.", what);
+  std::snprintf(english, sizeof english,
+                "A file of the program is missing or damaged:\n%s\nZuvik ends.", what);
   shownotice(german, english);
 }
 

@@ -93,7 +93,8 @@ int commandline(int argc, char** argv) {
     }
     winscale = readscale(value);
     if (winscale == 0) {
-      std::fprintf(stderr, "zuvik: --scale takes a whole number from 1 to %d, not '%s'\n", SCALE_MAX, value);
+      std::fprintf(stderr, "zuvik: --scale takes a whole number from 1 to %d, not '%s'\n",
+                   SCALE_MAX, value);
       return 2;
     }
   }

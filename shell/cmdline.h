@@ -2,7 +2,8 @@
 // does every run that should behave exactly as the console's: no option, nothing changes.
 #pragma once
 
-extern int winscale;    // --scale N: wanted enlargement of the 320 x 240 frame; 0 lets the window pick
+extern int
+    winscale;  // --scale N: wanted enlargement of the 320 x 240 frame; 0 lets the window pick
 extern int fullscreen;  // --fullscreen: 1 fills the display with the largest enlargement that fits
 // Back to a start without options: no --scale, no --fullscreen, no --keep-taps.
 void cmdlinereset();

@@ -37,10 +37,10 @@ struct Imagefile {
 
 // In the order they are loaded and freed.
 constexpr Imagefile imagefiles[] = {
-    {&leer, "data/leer.bmp"},     {&voll, "data/voll.bmp"},     {&help, "data/help.bmp"},
+    {&leer, "data/leer.bmp"},       {&voll, "data/voll.bmp"},     {&help, "data/help.bmp"},
     {&buttons, "data/buttons.bmp"}, {&window, "data/window.bmp"}, {&minus, "data/minus.bmp"},
-    {&plus, "data/plus.bmp"},     {&normal, "data/normal.bmp"}, {&logo, "data/logo.bmp"},
-    {&badge, "ZUVIK.png"},        {&cursor, "data/cursor.bmp"},
+    {&plus, "data/plus.bmp"},       {&normal, "data/normal.bmp"}, {&logo, "data/logo.bmp"},
+    {&badge, "ZUVIK.png"},          {&cursor, "data/cursor.bmp"},
 };
 
 // Why the first image that failed to load failed, and which it was.

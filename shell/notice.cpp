@@ -78,18 +78,21 @@ void tellsave() {
   char german[1024], english[1024];
   if (notes & SAVE_KEPT_DAMAGED) {
     std::snprintf(german, sizeof german,
-                  "Die Bank-Datei war besch\xE4" "digt. Sie ist als Kopie aufbewahrt:\n%s", damagedcopy());
+                  "Die Bank-Datei war besch\xE4"
+                  "digt. Sie ist als Kopie aufbewahrt:\n%s",
+                  damagedcopy());
     std::snprintf(english, sizeof english, "The bank file was damaged. It is kept as a copy:\n%s",
                   damagedcopy());
     shownotice(german, english);
   }
   if (notes & SAVE_FAILED) {
-    std::snprintf(german, sizeof german,
-                  "Die Bank konnte nicht gespeichert werden. Die alte Datei bleibt, wie sie war.\n%s:\n%s",
-                  savefailedfile(), savefailedreason());
+    std::snprintf(
+        german, sizeof german,
+        "Die Bank konnte nicht gespeichert werden. Die alte Datei bleibt, wie sie war.\n%s:\n%s",
+        savefailedfile(), savefailedreason());
     std::snprintf(english, sizeof english,
-                  "The bank could not be saved. The old file is left as it was.\n%s:\n%s", savefailedfile(),
-                  savefailedreason());
+                  "The bank could not be saved. The old file is left as it was.\n%s:\n%s",
+                  savefailedfile(), savefailedreason());
     shownotice(german, english);
   }
 }

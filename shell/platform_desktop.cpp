@@ -26,7 +26,8 @@ static int framescale = 1;
 static void enlarge(SDL_Surface* from, SDL_Surface* to, int k) {
   if (SDL_MUSTLOCK(to) && SDL_LockSurface(to) != 0) return;
   for (int y = 0; y < from->h && y * k < to->h; y++) {
-    const Uint16* src = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(from->pixels) + y * from->pitch);
+    const Uint16* src =
+        reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(from->pixels) + y * from->pitch);
     Uint16* first = reinterpret_cast<Uint16*>(static_cast<Uint8*>(to->pixels) + y * k * to->pitch);
     int w = from->w * k < to->w ? from->w : to->w / k;
     for (int x = 0; x < w; x++) {
@@ -66,7 +67,8 @@ SDL_Surface* openwindow() {
   if (wanted == 0 && !fullscreen && !installedcopy) wanted = 1;
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
   int k = pickscale(wanted, fullscreen, info ? info->current_w : 0, info ? info->current_h : 0);
-  if (winscale > k) std::fprintf(stderr, "zuvik: --scale %d does not fit the display, using %d\n", winscale, k);
+  if (winscale > k)
+    std::fprintf(stderr, "zuvik: --scale %d does not fit the display, using %d\n", winscale, k);
   Uint32 flags = 0;
   if (fullscreen) {
     // The display's own size rarely is a whole multiple: what is left over is scaled by SDL,
@@ -77,8 +79,8 @@ SDL_Surface* openwindow() {
   if (k == 1) return SDL_SetVideoMode(320, 240, 16, flags);
   SDL_Surface* window = SDL_SetVideoMode(320 * k, 240 * k, 16, flags);
   if (!window) return SDL_SetVideoMode(320, 240, 16, flags);
-  frame = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, window->format->Rmask, window->format->Gmask,
-                               window->format->Bmask, window->format->Amask);
+  frame = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, window->format->Rmask,
+                               window->format->Gmask, window->format->Bmask, window->format->Amask);
   if (!frame) return SDL_SetVideoMode(320, 240, 16, flags);
   shown = window;
   framescale = k;
@@ -94,9 +96,7 @@ void showframe(SDL_Surface* s) {
   SDL_UpdateRect(s, 0, 0, 0, 0);
 }
 
-void Terminate() {
-  SDL_Quit();
-}
+void Terminate() { SDL_Quit(); }
 
 // The desktop's window is read by nothing that could say the results.
 void announce(const char*) {}

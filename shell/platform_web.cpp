@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "formula/bank.h"
+#include "shell/banklock.h"
 #include "shell/keyboard.h"
 #include "shell/loop.h"
-#include "shell/banklock.h"
 #include "shell/platform.h"
 
 namespace {
@@ -145,9 +145,7 @@ void showframe(SDL_Surface* s) {
 }
 
 // The page keeps one bank per browser and sees to a second tab itself.
-int lockbank() {
-  return LOCK_HELD;
-}
+int lockbank() { return LOCK_HELD; }
 
 // The page owns the canvas; it cannot go away while the program runs.
 void watchdisplay() {}

@@ -103,7 +103,8 @@ bool placebank(char* why, int n) {
   if (!installedcopy) return true;
   char bank[PATH_MAX];
   if (!bankfolder(std::getenv("XDG_DATA_HOME"), homefolder(), bank, sizeof bank)) {
-    std::snprintf(why, static_cast<size_t>(n), "no home folder to keep it in, or its path is too long");
+    std::snprintf(why, static_cast<size_t>(n),
+                  "no home folder to keep it in, or its path is too long");
     return false;
   }
   if (!makefolder(bank)) {

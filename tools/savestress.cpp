@@ -26,9 +26,9 @@ struct Lcg {
 };
 
 // Codes a formula of the banks is made of: every class, numbers most often.
-constexpr unsigned short codes[] = {T_ZAHL, T_ZAHL, T_ZAHL, T_X,   T_PLUS, T_MINUS, T_MAL, T_DURCH,
-                                    T_HOCH, T_MOD,  T_AUF,  T_ZU,  T_PI,   T_E,     T_SIN, T_ACT,
-                                    T_ANS,  T_M};
+constexpr unsigned short codes[] = {T_ZAHL, T_ZAHL,  T_ZAHL, T_X,   T_PLUS, T_MINUS,
+                                    T_MAL,  T_DURCH, T_HOCH, T_MOD, T_AUF,  T_ZU,
+                                    T_PI,   T_E,     T_SIN,  T_ACT, T_ANS,  T_M};
 
 struct BankShape {
   unsigned long long seed;
@@ -47,7 +47,7 @@ void build(const BankShape& shape) {
   for (int i = 0; i < shape.formulas; i++) {
     // Mostly long formulas, some empty and some full, so the file is a few hundred kilobytes.
     int count = static_cast<int>(rng.next(4)) == 0 ? static_cast<int>(rng.next(3)) * 512
-                                                    : static_cast<int>(rng.next(FORMEL_MAX + 1));
+                                                   : static_cast<int>(rng.next(FORMEL_MAX + 1));
     fanzahl = static_cast<unsigned short>(count);
     for (int j = 0; j < count; j++) {
       formel[j] = codes[rng.next(sizeof codes / sizeof codes[0])];
@@ -95,8 +95,8 @@ bool same(const BankShape& shape) {
     for (int j = 0; j < allfanzahl[i]; j++) {
       int k = i * FORMEL_MAX + j;
       if (codes2[k] != allformel[k]) return false;
-      if (allformel[k] == T_ZAHL &&
-          (std::memcmp(&values2[k], &allzahlen[k], sizeof(double)) != 0 || places2[k] != allstellen[k]))
+      if (allformel[k] == T_ZAHL && (std::memcmp(&values2[k], &allzahlen[k], sizeof(double)) != 0 ||
+                                     places2[k] != allstellen[k]))
         return false;
     }
   }

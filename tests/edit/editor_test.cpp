@@ -12,7 +12,6 @@
 #include "edit/editor.h"
 #include "edit/formelxy.h"
 #include "edit/keypad.h"
-#include "support/screen.h"
 #include "formula/bank.h"
 #include "formula/rechne.h"
 #include "formula/syntax.h"
@@ -20,11 +19,13 @@
 #include "gfx/surface.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "support/screen.h"
 
 namespace {
 
 // Stick direction that selects each digit 1..9 (index 0 unused); 5 is the stick at rest.
-const int digitstick[10] = {-1, BTN_UPLEFT, BTN_UP, BTN_UPRIGHT, BTN_LEFT, -1, BTN_RIGHT, BTN_DOWNLEFT, BTN_DOWN, BTN_DOWNRIGHT};
+const int digitstick[10] = {-1, BTN_UPLEFT, BTN_UP,       BTN_UPRIGHT, BTN_LEFT,
+                            -1, BTN_RIGHT,  BTN_DOWNLEFT, BTN_DOWN,    BTN_DOWNRIGHT};
 
 class Editor : public ::testing::Test {
  protected:
@@ -38,12 +39,15 @@ class Editor : public ::testing::Test {
   void step(std::initializer_list<int> buttons) {
     for (int b : buttons) keys[b] = 1;
     moveedit();
-    for (int b : {BTN_UP, BTN_UPLEFT, BTN_LEFT, BTN_DOWNLEFT, BTN_DOWN, BTN_DOWNRIGHT, BTN_RIGHT, BTN_UPRIGHT})
+    for (int b : {BTN_UP, BTN_UPLEFT, BTN_LEFT, BTN_DOWNLEFT, BTN_DOWN, BTN_DOWNRIGHT, BTN_RIGHT,
+                  BTN_UPRIGHT})
       keys[b] = 0;
   }
   // Presses B on the key at (column, row), stick held accordingly.
   void key(int column, int row) {
-    const int stick[3][3] = {{BTN_UPLEFT, BTN_UP, BTN_UPRIGHT}, {BTN_LEFT, -1, BTN_RIGHT}, {BTN_DOWNLEFT, BTN_DOWN, BTN_DOWNRIGHT}};
+    const int stick[3][3] = {{BTN_UPLEFT, BTN_UP, BTN_UPRIGHT},
+                             {BTN_LEFT, -1, BTN_RIGHT},
+                             {BTN_DOWNLEFT, BTN_DOWN, BTN_DOWNRIGHT}};
     int dir = stick[row][column];
     if (dir >= 0) step({dir, BTN_B});
     else step({BTN_B});
@@ -53,7 +57,9 @@ class Editor : public ::testing::Test {
     if (digitstick[d] >= 0) step({digitstick[d], BTN_B});
     else step({BTN_B});
   }
-  std::vector<unsigned short> codes() const { return std::vector<unsigned short>(formel, formel + fanzahl); }
+  std::vector<unsigned short> codes() const {
+    return std::vector<unsigned short>(formel, formel + fanzahl);
+  }
 };
 
 TEST_F(Editor, StickSelectsTheFirstHeldDirectionAndTheCentreAtRest) {
@@ -109,11 +115,11 @@ TEST_F(Editor, KeysInsertTheirTokensAndFunctionsTheirParenthesis) {
     std::vector<unsigned short> inserted;
   };
   const std::vector<Case> cases = {
-      {0, 0, 0, {T_HOCH}},        {0, 2, 0, {T_INT, T_AUF}}, {0, 0, 2, {T_ABS, T_AUF}},
-      {0, 2, 2, {T_MOD}},         {0, 1, 2, {T_MINUS}},      {1, 0, 0, {T_SIN, T_AUF}},
-      {1, 2, 1, {T_ACT, T_AUF}},  {1, 2, 2, {T_ATA, T_AUF}}, {2, 2, 0, {T_E}},
-      {2, 0, 2, {T_PI}},          {2, 2, 2, {T_FAK, T_AUF}}, {2, 1, 0, {T_LOG, T_AUF}},
-      {3, 0, 2, {T_M}},           {3, 2, 2, {T_ANS}},
+      {0, 0, 0, {T_HOCH}},       {0, 2, 0, {T_INT, T_AUF}}, {0, 0, 2, {T_ABS, T_AUF}},
+      {0, 2, 2, {T_MOD}},        {0, 1, 2, {T_MINUS}},      {1, 0, 0, {T_SIN, T_AUF}},
+      {1, 2, 1, {T_ACT, T_AUF}}, {1, 2, 2, {T_ATA, T_AUF}}, {2, 2, 0, {T_E}},
+      {2, 0, 2, {T_PI}},         {2, 2, 2, {T_FAK, T_AUF}}, {2, 1, 0, {T_LOG, T_AUF}},
+      {3, 0, 2, {T_M}},          {3, 2, 2, {T_ANS}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "page " << c.page << " key " << c.column << "," << c.row);
@@ -570,7 +576,8 @@ class Calculator : public Editor {
   void calc(std::initializer_list<int> buttons) {
     for (int b : buttons) keys[b] = 1;
     movecalc();
-    for (int b : {BTN_UP, BTN_UPLEFT, BTN_LEFT, BTN_DOWNLEFT, BTN_DOWN, BTN_DOWNRIGHT, BTN_RIGHT, BTN_UPRIGHT})
+    for (int b : {BTN_UP, BTN_UPLEFT, BTN_LEFT, BTN_DOWNLEFT, BTN_DOWN, BTN_DOWNRIGHT, BTN_RIGHT,
+                  BTN_UPRIGHT})
       keys[b] = 0;
   }
   // Types a whole number as a person would: Select, the digits, Select.
@@ -587,7 +594,9 @@ class Calculator : public Editor {
     calc({BTN_SELECT});
   }
   void press(int column, int row) {
-    const int stick[3][3] = {{BTN_UPLEFT, BTN_UP, BTN_UPRIGHT}, {BTN_LEFT, -1, BTN_RIGHT}, {BTN_DOWNLEFT, BTN_DOWN, BTN_DOWNRIGHT}};
+    const int stick[3][3] = {{BTN_UPLEFT, BTN_UP, BTN_UPRIGHT},
+                             {BTN_LEFT, -1, BTN_RIGHT},
+                             {BTN_DOWNLEFT, BTN_DOWN, BTN_DOWNRIGHT}};
     int dir = stick[row][column];
     if (dir >= 0) calc({dir, BTN_B});
     else calc({BTN_B});
@@ -722,7 +731,9 @@ TEST_F(EditorScreen, TitlesInBothLanguages) {
     const char* text;
     int x;
   };
-  const Case cases[] = {{1, 0, "<Winkels>", 236}, {1, 1, "<Angles>", 240}, {2, 0, "<Extended>", 232},
+  const Case cases[] = {{1, 0, "<Winkels>", 236},
+                        {1, 1, "<Angles>", 240},
+                        {2, 0, "<Extended>", 232},
                         {3, 1, "<Navigator>", 229}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -739,7 +750,9 @@ TEST_F(EditorScreen, CursorAtTheEndAndStatusLines) {
   EXPECT_TRUE(textshown(1, 40, 0, "_"));
   EXPECT_TRUE(textshown(3, 0, 100, "M=0.0000000000"));
   EXPECT_TRUE(textshown(3, 0, 115, "L\xF6sung: 0.0000000000"));
-  EXPECT_TRUE(textshown(3, 0, 130, "Achtung, x=M au\xDF" "erhalb des Plotters!"));
+  EXPECT_TRUE(textshown(3, 0, 130,
+                        "Achtung, x=M au\xDF"
+                        "erhalb des Plotters!"));
   EXPECT_FALSE(inked(0, 85, 200, 13));
 
   setformula({{T_SIN}, {T_AUF}, {T_X}});
@@ -759,8 +772,11 @@ TEST_F(EditorScreen, MessagesForEachCode) {
   const struct {
     int code, language;
     const char* text;
-  } cases[] = {{1, 0, ") erwartet!"}, {1, 1, ") expected!"}, {-1, 0, "zu viele )!"},
-               {-1, 1, "too much )!"}, {-2, 0, "Fehler an dieser Stelle!"}};
+  } cases[] = {{1, 0, ") erwartet!"},
+               {1, 1, ") expected!"},
+               {-1, 0, "zu viele )!"},
+               {-1, 1, "too much )!"},
+               {-2, 0, "Fehler an dieser Stelle!"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     fehler = c.code;

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -134,7 +134,8 @@ Bytes readfile(const char* path) {
 
 void writefile(const char* path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // Every save-file test runs in a fresh temporary working directory of its own.
@@ -158,12 +159,13 @@ class SaveFileTest : public FormulaTest {
 
 TEST_F(SaveFileTest, AnEmptyBankIsThirteenBytes) {
   saveformel();
-  EXPECT_EQ(readfile("zuvik.dat"), (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0xD0, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(readfile("zuvik.dat"),
+            (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0xD0, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
 }
 
-const Bytes xplus1 = {0x01, 0x03, 0x00, 0x01, 0x01, 0x03, 0x00, 0x00, 0x01, 0x00, 0x00, 0xF0, 0x3F, 0x00, 0x00,
-                      0x00, 0x00, 0x00, 0x09, 0x01, 0x00, 0x00, 0x00, 0x00, 0xD0, 0x3F, 0x00, 0x00, 0x00, 0x00,
-                      0x00, 0x00};
+const Bytes xplus1 = {0x01, 0x03, 0x00, 0x01, 0x01, 0x03, 0x00, 0x00, 0x01, 0x00, 0x00,
+                      0xF0, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x09, 0x01, 0x00, 0x00,
+                      0x00, 0x00, 0xD0, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
 TEST_F(SaveFileTest, OneFormulaIsStoredFieldByField) {
   bankformula("x + 1");
@@ -180,9 +182,9 @@ TEST_F(SaveFileTest, ValuesGoUpperWordFirstAndSettingsByTheirLow16Bits) {
   prozent = 0.1;
   drawmode = -1;
   saveformel();
-  Bytes want = {0x02, 0x01, 0x00, 0x00, 0x01, 0x99, 0x99, 0xB9, 0x3F, 0x9A, 0x99, 0x99, 0x99, 0x01,
-                0x00, 0x00, 0x09, 0x01, 0x0A, 0x00, 0x01, 0x00, 0x99, 0x99, 0xB9, 0x3F, 0x9A, 0x99,
-                0x99, 0x99, 0xFF, 0xFF};
+  Bytes want = {0x02, 0x01, 0x00, 0x00, 0x01, 0x99, 0x99, 0xB9, 0x3F, 0x9A, 0x99,
+                0x99, 0x99, 0x01, 0x00, 0x00, 0x09, 0x01, 0x0A, 0x00, 0x01, 0x00,
+                0x99, 0x99, 0xB9, 0x3F, 0x9A, 0x99, 0x99, 0x99, 0xFF, 0xFF};
   EXPECT_EQ(readfile("zuvik.dat"), want);
 }
 
@@ -208,7 +210,8 @@ TEST_F(SaveFileTest, ReadingBackGivesTheSameBank) {
 
   // Keep the bank, wipe the memory, read it back.
   const unsigned char count = megaanzahl;
-  std::vector<unsigned short> codes(allformel, allformel + 5 * 1024), counts(allfanzahl, allfanzahl + 5);
+  std::vector<unsigned short> codes(allformel, allformel + 5 * 1024),
+      counts(allfanzahl, allfanzahl + 5);
   std::vector<double> values(allzahlen, allzahlen + 5 * 1024);
   std::vector<unsigned char> places(allstellen, allstellen + 5 * 1024), colours(farben, farben + 5),
       flags(selected, selected + 5);
@@ -272,8 +275,16 @@ TEST_F(SaveFileTest, ATruncatedFileKeepsEveryFieldItDoesNotReach) {
     int start, size;
     Bytes (*now)();
   };
-  static const auto le16 = [](unsigned v) { Bytes b; put16(b, v); return b; };
-  static const auto dbl = [](double v) { Bytes b; putdouble(b, v); return b; };
+  static const auto le16 = [](unsigned v) {
+    Bytes b;
+    put16(b, v);
+    return b;
+  };
+  static const auto dbl = [](double v) {
+    Bytes b;
+    putdouble(b, v);
+    return b;
+  };
   const Field fields[] = {
       {"count N", 0, 1, [] { return Bytes{megaanzahl}; }},
       {"token count", 1, 2, [] { return le16(allfanzahl[0]); }},
@@ -434,16 +445,21 @@ TEST_F(SaveFileTest, AFileThatCannotBeReadIsLeftAsItIs) {
   } cases[] = {
       {"a folder", [] { std::filesystem::create_directory("zuvik.dat"); }, false},
       {"a FIFO", [] { mkfifo("zuvik.dat", 0600); }, false},
-      {"a link to a device", [] { std::filesystem::create_symlink("/dev/zero", "zuvik.dat"); }, false},
-      {"a loop of links", [] {
+      {"a link to a device", [] { std::filesystem::create_symlink("/dev/zero", "zuvik.dat"); },
+       false},
+      {"a loop of links",
+       [] {
          std::filesystem::create_symlink("loop", "zuvik.dat");
          std::filesystem::create_symlink("zuvik.dat", "loop");
-       }, false},
+       },
+       false},
       {"a path through a file", [] { writefile("zuvik.dat", xplus1); }, false},
-      {"a file without permission", [] {
+      {"a file without permission",
+       [] {
          writefile("zuvik.dat", xplus1);
          chmod("zuvik.dat", 0);
-       }, true},
+       },
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -509,7 +525,7 @@ TEST_F(SaveFileTest, LinksAreFollowedForTheBankAndNeverForTheTemporaryFile) {
 // under a name no earlier copy has; an empty file is nothing to keep.
 TEST_F(SaveFileTest, ADamagedFileIsKeptBeforeTheFirstSave) {
   Bytes damaged = xplus1;
-  damaged[18] = 40;        // colour 40
+  damaged[18] = 40;         // colour 40
   damaged.push_back(0x77);  // and a byte after the last field
   writefile("zuvik.dat", damaged);
   auto startandsave = [] {
@@ -579,11 +595,10 @@ TEST_F(SaveFileTest, TheCheckTakesWholeFilesAndRefusesDamagedOnes) {
   Bytes step = whole;
   step[whole.size() - 8] = 0x69;
   step[whole.size() - 7] = 0x40;  // upper word 0x40690000: a pan step of 200
-  std::vector<Damage> damaged = {{"cut short", cut},        {"bytes after the end", longer},
-                                 {"count too high", count}, {"too many tokens", tokens},
-                                 {"unknown token", code},   {"colour 15", colour},
-                                 {"plot flag 2", flag},     {"pan step out of range", step},
-                                 {"empty", Bytes{}}};
+  std::vector<Damage> damaged = {
+      {"cut short", cut},          {"bytes after the end", longer}, {"count too high", count},
+      {"too many tokens", tokens}, {"unknown token", code},         {"colour 15", colour},
+      {"plot flag 2", flag},       {"pan step out of range", step}, {"empty", Bytes{}}};
   for (const Damage& d : damaged) {
     writefile("zuvik.dat", d.bytes);
     EXPECT_FALSE(checksavefile("zuvik.dat")) << d.what;

@@ -17,11 +17,11 @@
 #include "formula/rechne.h"
 #include "formula/syntax.h"
 #include "formula/token.h"
-#include "support/fresh.h"
 #include "home/list.h"
 #include "inprocess.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "support/fresh.h"
 
 namespace {
 
@@ -180,14 +180,26 @@ TEST_F(DamagedSave, EveryDamagedFileGivesABankTheListShowsAndThatSavesAndReadsBa
 // Each screen the list opens runs a frame with the bank of a damaged file: the editor and
 // the calculator, the options (with the pan step the file gave) and the plotter.
 TEST_F(DamagedSave, EveryScreenRunsWithABankFromADamagedFile) {
-  const char* chosen[] = {"sound.dat",          "code-65535.dat",      "code-0.dat",
-                          "value-nan.dat",       "value-huge.dat",      "value-int-edge.dat",
-                          "colours-15-255.dat",  "flags-2-255.dat",     "setting-prozent-nan.dat",
-                          "setting-prozent-inf.dat", "setting-prozent-huge.dat",
-                          "setting-prozent-tiny.dat", "setting-prozent-zero.dat",
-                          "setting-prozent-negative.dat", "setting-drawmode-ffff.dat",
-                          "setting-sprache-ffff.dat", "tokens-1025.dat", "bank-full.dat",
-                          "random-count-00.dat", "changed-000.dat"};
+  const char* chosen[] = {"sound.dat",
+                          "code-65535.dat",
+                          "code-0.dat",
+                          "value-nan.dat",
+                          "value-huge.dat",
+                          "value-int-edge.dat",
+                          "colours-15-255.dat",
+                          "flags-2-255.dat",
+                          "setting-prozent-nan.dat",
+                          "setting-prozent-inf.dat",
+                          "setting-prozent-huge.dat",
+                          "setting-prozent-tiny.dat",
+                          "setting-prozent-zero.dat",
+                          "setting-prozent-negative.dat",
+                          "setting-drawmode-ffff.dat",
+                          "setting-sprache-ffff.dat",
+                          "tokens-1025.dat",
+                          "bank-full.dat",
+                          "random-count-00.dat",
+                          "changed-000.dat"};
   for (const char* name : chosen) {
     SCOPED_TRACE(name);
     std::string bytes = fileof(name);

@@ -82,8 +82,6 @@ void endprogram() {
   screen = nullptr;
 }
 
-
-
 namespace {
 
 struct Cursor {
@@ -148,7 +146,8 @@ bool decodesave(const std::string& bytes, DecodedBank* out, std::string* why) {
   }
   if (!c.u16(&out->sprache) || !c.f64(&out->prozent) || !c.u16(&out->drawmode))
     return *why = "settings cut", false;
-  if (c.pos != bytes.size()) return *why = std::to_string(bytes.size() - c.pos) + " bytes too many", false;
+  if (c.pos != bytes.size())
+    return *why = std::to_string(bytes.size() - c.pos) + " bytes too many", false;
   return true;
 }
 
@@ -162,15 +161,20 @@ std::string bankfaults(const DecodedBank& bank) {
   if (bank.formulas.size() > 255) faults += std::to_string(bank.formulas.size()) + " formulas; ";
   for (size_t i = 0; i < bank.formulas.size(); i++) {
     if (bank.formulas[i].size() > 1024)
-      faults += "formula " + std::to_string(i) + " has " + std::to_string(bank.formulas[i].size()) + " tokens; ";
+      faults += "formula " + std::to_string(i) + " has " + std::to_string(bank.formulas[i].size()) +
+                " tokens; ";
     for (const Token& t : bank.formulas[i]) {
       if (!knowncode(t.code)) {
         faults += "formula " + std::to_string(i) + " has code " + std::to_string(t.code) + "; ";
         break;
       }
     }
-    if (bank.colours[i] > 14) faults += "formula " + std::to_string(i) + " has colour " + std::to_string(bank.colours[i]) + "; ";
-    if (bank.flags[i] > 1) faults += "formula " + std::to_string(i) + " has flag " + std::to_string(bank.flags[i]) + "; ";
+    if (bank.colours[i] > 14)
+      faults +=
+          "formula " + std::to_string(i) + " has colour " + std::to_string(bank.colours[i]) + "; ";
+    if (bank.flags[i] > 1)
+      faults +=
+          "formula " + std::to_string(i) + " has flag " + std::to_string(bank.flags[i]) + "; ";
   }
   return faults;
 }

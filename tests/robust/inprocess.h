@@ -33,7 +33,6 @@ bool startprogram(std::string* why);
 // What main does after the loop but the save: free images and fonts; then SDL_Quit.
 void endprogram();
 
-
 // A bank decoded from save-file bytes.
 struct Token {
   unsigned code;

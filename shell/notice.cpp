@@ -22,13 +22,6 @@ constexpr int LAST_LINE_Y = 190;
 
 const char* shown = "";
 
-void movenotice() {
-  if (keys[BTN_X] || keys[BTN_START]) {
-    keys[BTN_X] = keys[BTN_START] = 0;
-    noticedone = 1;
-  }
-}
-
 // Draws `text` wrapped at spaces; a word longer than a line (a path) is cut where the line ends.
 void drawwrapped(const char* text) {
   int y = TOP;
@@ -56,14 +49,21 @@ void drawwrapped(const char* text) {
   }
 }
 
+}  // namespace
+
+void movenotice() {
+  if (keys[BTN_X] || keys[BTN_START]) {
+    keys[BTN_X] = keys[BTN_START] = 0;
+    noticedone = 1;
+  }
+}
+
 void drawnotice() {
   eraseall(screen, screen ? SDL_MapRGB(screen->format, 0, 0, 0) : 0);
   drawwrapped(shown);
   outtextxy(screen, MARGIN, 212, "(X): OK");
   imageflip(screen);
 }
-
-}  // namespace
 
 void shownotice(const char* german, const char* english) {
   shown = sprache == 0 ? german : english;

@@ -14,5 +14,9 @@ void shownotice(const char* german, const char* english);
 // the reason) or that a damaged file was kept as a copy first; nothing after a save that
 // simply worked.
 void tellsave();
+// Input step of the notice page: X or Start ends it.
+void movenotice();
+// Drawing step of the notice page.
+void drawnotice();
 // Back to the state of a fresh start.
 void noticereset();

@@ -37,6 +37,7 @@
 #include "plot/plotter.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "shell/notice.h"
 #include "support/fresh.h"
 #include "table/table.h"
 #include "window/windowscreen.h"
@@ -62,10 +63,23 @@ void __wrap__Z11draineventsPi(int* flag);
 
 namespace {
 
-enum Screen { LIST, EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, TABLE, WINDOW, UNKNOWN, SCREENS };
+enum Screen {
+  LIST,
+  EDIT,
+  CALC,
+  MENU,
+  OPTIONS,
+  PLOT,
+  MOREPLOT,
+  TABLE,
+  WINDOW,
+  NOTICE,
+  UNKNOWN,
+  SCREENS
+};
 const char* const screennames[SCREENS] = {"formula list", "editor",  "calculator",    "editor menu",
                                           "options",      "plotter", "multi-plotter", "table",
-                                          "window",       "unknown"};
+                                          "window",       "notice",  "unknown"};
 
 Screen screenof(void (*input)()) {
   if (input == move) return LIST;
@@ -76,6 +90,7 @@ Screen screenof(void (*input)()) {
   if (input == moremoveplotter) return MOREPLOT;
   if (input == movetable) return TABLE;
   if (input == movewindowscreen) return WINDOW;
+  if (input == movenotice) return NOTICE;
   return UNKNOWN;
 }
 
@@ -208,6 +223,15 @@ const std::vector<Weight> weights[SCREENS] = {
      {BTN_X, 2},
      {BTN_CLICK, 1},
      {LR, 1},
+     {QUIT, 1}},
+    // notice (the bank is full): mostly other buttons, which it ignores, then X or Start
+    {{BTN_A, 3},
+     {BTN_B, 2},
+     {BTN_DOWN, 2},
+     {BTN_L, 1},
+     {LR, 1},
+     {BTN_X, 2},
+     {BTN_START, 1},
      {QUIT, 1}},
     // unknown: anything
     {{BTN_X, 1}, {BTN_START, 1}, {QUIT, 1}},
@@ -400,9 +424,8 @@ struct Monkey {
       }
       plan.clear();
       releaseall();
-      // The menu ignores a closed window; every other screen ends on it.
-      if (s == MENU) down(BTN_Y, 1);
-      else push(SDL_QUIT, 0);
+      // Every screen, the editor's menu and a notice too, ends on a closed window.
+      push(SDL_QUIT, 0);
       return;
     }
     if (scripted) {
@@ -426,7 +449,7 @@ struct Monkey {
       }
       return;
     }
-    const double burstchance[SCREENS] = {0.02, 0.006, 0.006, 0, 0.01, 0.01, 0.01, 0.02, 0.02, 0};
+    const double burstchance[SCREENS] = {0.02, 0.006, 0.006, 0, 0.01, 0.01, 0.01, 0.02, 0.02, 0, 0};
     if (rng.chance(burstchance[s])) {
       burst(s);
       return;
@@ -534,17 +557,17 @@ long envlong(const char* name, long fallback) {
   return v && *v ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-// A bank to start from: nearly full, with valid formulas short and long, some that fail the
-// check, and an empty one; a few of them marked for plotting.
-void startbank() {
+// A bank to start from: `count` formulas (nearly full, or full), valid ones short and long,
+// some that fail the check, and an empty one; a few of them marked for plotting.
+void startbank(int count) {
   freshstate();
   Rng rng{99};
-  for (int i = 0; i < 250; i++) {
+  for (int i = 0; i < count; i++) {
     fanzahl = 0;
     // Full formulas only at the end of the bank, where the monkey marks them for plotting
     // rarely: the evaluator takes time quadratic in the length, a lot of it under ASan.
     int kind = i % 12;
-    int length = i >= 245 ? 1023 : kind == 1 ? 0 : 1 + 2 * rng.below(20);
+    int length = i >= 245 && i < 250 ? 1023 : kind == 1 ? 0 : 1 + 2 * rng.below(20);
     for (int j = 0; j < length; j++) {
       if (j % 2 == 0) {
         formel[j] = rng.chance(0.5) ? T_X : T_ZAHL;
@@ -638,7 +661,7 @@ std::deque<std::vector<int>> session() {
 
 class Monkeys : public ::testing::Test {
  protected:
-  void run(bool withdata) {
+  void run(bool withdata, int banksize = 250) {
     std::uint64_t seed = static_cast<std::uint64_t>(envlong("ZUVIK_MONKEY_SEED", 20261216));
     // The sanitizers make a pass several times slower: a shorter sequence in that build.
     long steps = envlong("ZUVIK_MONKEY_STEPS", ZUVIK_LEAKCHECK ? 1500 : 6000);
@@ -648,7 +671,7 @@ class Monkeys : public ::testing::Test {
     std::fflush(stdout);
 
     Workdir work;
-    startbank();
+    startbank(banksize);
     saveformel();
     freshstate();
     // As main: the save file first, then SDL, fonts and images.
@@ -670,6 +693,15 @@ class Monkeys : public ::testing::Test {
     m.budget = steps;
     // A tour of every screen first, so that even a short sequence reaches them all.
     m.plan = session();
+    if (banksize == BANK_MAX) {
+      // A full bank first says so (A, then X on the notice); X on the list then makes room for
+      // the tour's new formula.
+      for (int button : {BTN_X, BTN_X, BTN_A}) {
+        for (int k = 0; k < 3; k++)
+          m.plan.push_front(k == 0 ? std::vector<int>{button} : std::vector<int>{});
+      }
+      m.plan.push_front({});
+    }
     monkey = &m;
     done = 0;
     for (;;) {
@@ -701,6 +733,10 @@ class Monkeys : public ::testing::Test {
     // A sequence that never reached a screen proves nothing about it.
     for (Screen s : {LIST, EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, TABLE, WINDOW})
       EXPECT_GT(m.fig.visits[s], 0) << screennames[s] << " never visited";
+    // The notice comes with A on a full bank, which a short sequence reaches from a full start.
+    if (banksize == BANK_MAX) {
+      EXPECT_GT(m.fig.visits[NOTICE], 0) << "the full bank's notice never came";
+    }
     EXPECT_EQ(m.fig.visits[UNKNOWN], 0);
   }
 };
@@ -708,6 +744,12 @@ class Monkeys : public ::testing::Test {
 TEST_F(Monkeys, ARandomSequenceThroughEveryScreenEndsCleanlyWithASoundSaveFile) { run(true); }
 
 TEST_F(Monkeys, WithoutImagesAndMostFontsEveryScreenStillRuns) { run(false); }
+
+// From a full bank: A says so on a notice (visited, as every screen) instead of an editor
+// whose work would be lost, and the save file stays sound through it all.
+TEST_F(Monkeys, FromAFullBankANoticeTakesThePlaceOfTheEditorAndEveryScreenRuns) {
+  run(true, BANK_MAX);
+}
 
 TEST(Session, TypingPlottingOptionsAndQuittingLeaveNothingAllocated) {
   Workdir work;

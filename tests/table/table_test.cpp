@@ -350,12 +350,82 @@ TEST_F(Table, VolumeMultipliesAndDividesTheStep) {
 }
 
 // A types the start, B the step, with the editor's number entry: the stick picks the digit
-// for B, L is 0, A the point, Y the sign, X clears; Start takes it, Select drops it.
-TEST_F(Table, StartAndStepAreTyped) {
+// for B, L is 0, A the point, Y the sign, X clears; Start takes it, Select drops it. A number
+// not typed and a step of 0 are refused, with a message in the chosen language.
+TEST_F(Table, StartAndStepAreTypedOrRefused) {
+  using Presses = std::vector<std::vector<int>>;
+  const Presses nines(30, {BTN_B, BTN_DOWNRIGHT});
+  Presses ones(20, {BTN_B, BTN_UPLEFT});
+  ones.insert(ones.begin(), {BTN_A});  // the point first
+  struct Case {
+    const char* what;
+    int entry;  // BTN_A the start, BTN_B the step
+    Presses presses;
+    const char* english;  // the refusal; null when the number is taken
+    const char* german;
+    double taken;
+  } cases[] = {
+      {"-1.05",
+       BTN_A,
+       {{BTN_B, BTN_UPLEFT}, {BTN_A}, {BTN_L}, {BTN_B}, {BTN_Y}},
+       nullptr,
+       nullptr,
+       -1.05},
+      {"6.8", BTN_B, {{BTN_B, BTN_RIGHT}, {BTN_A}, {BTN_B, BTN_DOWN}}, nullptr, nullptr, 6.8},
+      {"nothing typed", BTN_B, {}, "No number typed!", "Keine Zahl eingegeben!", 0},
+      {"a step of 0", BTN_B, {{BTN_L}}, "Step must not be 0!", "Schritt 0 geht nicht!", 0},
+      {"a 0 start", BTN_A, {{BTN_L}}, nullptr, nullptr, 0},
+      {"09, then X",
+       BTN_B,
+       {{BTN_B, BTN_DOWNRIGHT}, {BTN_X}},
+       "No number typed!",
+       "Keine Zahl eingegeben!",
+       0},
+      // The editor's limits: at most 15 integer digits, 10 places.
+      {"30 nines", BTN_B, nines, nullptr, nullptr, 999999999999999.0},
+      {"20 ones after the point", BTN_A, ones, nullptr, nullptr, 0.1111111111},
+  };
+  add({{T_X}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry == BTN_A ? "start " : "step ") + c.what);
+    tablereset();
+    press({c.entry});
+    ASSERT_EQ(tabentry, c.entry == BTN_A ? 1 : 2);
+    for (const std::vector<int>& buttons : c.presses) {
+      for (int b : buttons) keys[b] = 1;
+      thetime = 1;
+      movetable();
+      for (int b : buttons) keys[b] = 0;
+    }
+    press({BTN_START});
+    // While typing, the stick picks digits and moves no row.
+    EXPECT_EQ(tabrow, 0);
+    if (!c.english) {
+      EXPECT_EQ(tabentry, 0);
+      EXPECT_DOUBLE_EQ(c.entry == BTN_A ? tabstart : tabstep, c.taken);
+      continue;
+    }
+    EXPECT_EQ(tabentry, c.entry == BTN_A ? 1 : 2);
+    EXPECT_EQ(tabstep, 1);
+    sprache = 1;
+    drawtable();
+    EXPECT_TRUE(textshown(3, 0, 214, c.english));
+    sprache = 0;
+    drawtable();
+    EXPECT_TRUE(textshown(3, 0, 214, c.german));
+    // A digit clears the message.
+    press({BTN_B, BTN_DOWNRIGHT});
+    drawtable();
+    EXPECT_FALSE(inked(0, 214, 320, 13));
+  }
+}
+
+// The entry line shows the number as typed and its help in the chosen language; Select
+// drops what was typed.
+TEST_F(Table, TheEntryLineShowsTheNumberAndSelectDropsIt) {
   add({{T_X}});
   sprache = 1;
   press({BTN_A});
-  EXPECT_EQ(tabentry, 1);
   press({BTN_B, BTN_UPLEFT});  // 1
   press({BTN_A});              // point
   press({BTN_L});              // 0
@@ -369,64 +439,9 @@ TEST_F(Table, StartAndStepAreTyped) {
   drawtable();
   EXPECT_TRUE(textshown(5, 64, 172, "Steuerkreuz und B: Ziffer"));
   EXPECT_TRUE(textshown(5, 64, 192, "A: Komma   X: l\xF6schen"));
-  sprache = 1;
-  press({BTN_START});
-  EXPECT_EQ(tabentry, 0);
-  EXPECT_DOUBLE_EQ(tabstart, -1.05);
-  EXPECT_EQ(tabrow, 0);
-
-  // The step: nothing typed is refused, so is 0; both say so in the chosen language.
-  press({BTN_B});
-  EXPECT_EQ(tabentry, 2);
-  press({BTN_START});
-  EXPECT_EQ(tabentry, 2);
-  drawtable();
-  EXPECT_TRUE(textshown(3, 0, 214, "No number typed!"));
-  sprache = 0;
-  drawtable();
-  EXPECT_TRUE(textshown(3, 0, 214, "Keine Zahl eingegeben!"));
-  press({BTN_L});
-  press({BTN_START});
-  EXPECT_EQ(tabentry, 2);
-  EXPECT_EQ(tabstep, 1);
-  drawtable();
-  EXPECT_TRUE(textshown(3, 0, 214, "Schritt 0 geht nicht!"));
-  sprache = 1;
-  drawtable();
-  EXPECT_TRUE(textshown(3, 0, 214, "Step must not be 0!"));
-  // A digit clears the message; X then clears the number, and nothing typed is refused again.
-  press({BTN_B, BTN_DOWNRIGHT});  // 9: "09"
-  drawtable();
-  EXPECT_FALSE(inked(0, 214, 320, 13));
-  press({BTN_X});
-  press({BTN_START});
-  EXPECT_EQ(tabentry, 2);
-  press({BTN_B, BTN_RIGHT});  // 6
-  press({BTN_A});
-  press({BTN_B, BTN_DOWN});  // 8
-  press({BTN_START});
-  EXPECT_EQ(tabentry, 0);
-  EXPECT_DOUBLE_EQ(tabstep, 6.8);
-
-  // Select drops what was typed.
-  press({BTN_A});
-  press({BTN_B});
   press({BTN_SELECT});
   EXPECT_EQ(tabentry, 0);
-  EXPECT_DOUBLE_EQ(tabstart, -1.05);
-
-  // The editor's limits: at most 15 integer digits, 10 places.
-  press({BTN_B});
-  for (int i = 0; i < 30; i++) press({BTN_B, BTN_DOWNRIGHT});
-  press({BTN_START});
-  EXPECT_EQ(tabstep, 999999999999999.0);
-  press({BTN_A});
-  press({BTN_A});
-  for (int i = 0; i < 20; i++) press({BTN_B, BTN_UPLEFT});
-  press({BTN_START});
-  EXPECT_DOUBLE_EQ(tabstart, 0.1111111111);
-  // While typing, the stick picks digits and moves no row.
-  EXPECT_EQ(tabrow, 0);
+  EXPECT_EQ(tabstart, 0);
 }
 
 // Columns: the highlighted formula, then the other plotted formulas in bank order; three

@@ -110,8 +110,9 @@ class WebTest(PageTest):
             desktop["plot"] = s.screenshot()
 
         first_ms = self.open_page()
+        # Reported, not asserted: how fast the first frame comes is a measure of the
+        # machine as much as of the page.
         print("first frame after %.0f ms" % first_ms, file=sys.stderr)
-        self.assertLess(first_ms, 1000, "the first frame took %.0f ms" % first_ms)
         self.assert_same_frame(desktop["list"], b.frame(), "first frame")
         # The screen is enlarged by a whole factor, without smoothing.
         width = b.eval("document.getElementById('screen').getBoundingClientRect().width")

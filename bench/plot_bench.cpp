@@ -13,7 +13,8 @@ namespace {
 void sinxx() {
   fanzahl = 0;
   sel = 0;
-  for (const char* label : {"sin", "(", "x", ")", "*", "x", "^", "Zahl", "+", "Zahl"}) neuzeichen(label);
+  for (const char* label : {"sin", "(", "x", ")", "*", "x", "^", "Zahl", "+", "Zahl"})
+    neuzeichen(label);
   zahlen[7] = 2;
   zahlen[9] = 3;
 }

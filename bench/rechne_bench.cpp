@@ -40,14 +40,10 @@ void evaluate(benchmark::State& state, const std::string& text) {
   state.counters["tokens"] = fanzahl;
 }
 
-void BM_rechne_sinxx(benchmark::State& state) {
-  evaluate(state, "sin ( x ) * x ^ 2 + 3");
-}
+void BM_rechne_sinxx(benchmark::State& state) { evaluate(state, "sin ( x ) * x ^ 2 + 3"); }
 BENCHMARK(BM_rechne_sinxx);
 
-void BM_rechne_chain511(benchmark::State& state) {
-  evaluate(state, chain(511));
-}
+void BM_rechne_chain511(benchmark::State& state) { evaluate(state, chain(511)); }
 BENCHMARK(BM_rechne_chain511);
 
 void BM_rechne_nested(benchmark::State& state) {

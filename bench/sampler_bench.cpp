@@ -36,10 +36,11 @@ const beispiel BEISPIELE[] = {
     {"polynom", "sin ( x ) * x ^ 2 + 3", "sin(x)*x^2+3", polynom},
     {"wurzellog", "sqr ( | | ( x ) ) - ln ( x ^ 2 + 1 ) / log ( x ^ 2 + 2 )",
      "sqrt(abs(x))-ln(x^2+1)/log(x^2+2)", wurzellog},
-    {"bruch", "( ( 1 + 2 ) * ( x + 4 ) ) / ( ( x - 1 ) * ( x + 1 ) + 7 )", "((1+2)*(x+4))/((x-1)*(x+1)+7)",
-     bruch},
+    {"bruch", "( ( 1 + 2 ) * ( x + 4 ) ) / ( ( x - 1 ) * ( x + 1 ) + 7 )",
+     "((1+2)*(x+4))/((x-1)*(x+1)+7)", bruch},
     {"kette", kettentext(false), kettentext(true), kette},
-    {"verschachtelt", "sin ( cos ( tan ( sin ( cos ( x ) ) ) ) )", "sin(cos(tan(sin(cos(x)))))", verschachtelt},
+    {"verschachtelt", "sin ( cos ( tan ( sin ( cos ( x ) ) ) ) )", "sin(cos(tan(sin(cos(x)))))",
+     verschachtelt},
 };
 
 // The working formula from text: key labels, or numbers stored as number tokens.
@@ -71,8 +72,9 @@ inline double zeile(double y) {
 }
 
 void procolumn(benchmark::State& state) {
-  state.counters["per_column"] = benchmark::Counter(static_cast<double>(state.iterations()) * SPALTEN,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_column"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * SPALTEN,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Re-sampling the same formula (a plotter panning or zooming) finds its program kept;
@@ -161,13 +163,14 @@ void fuellebank(int art) {
   static int gefuellt = -1;
   if (gefuellt == art) return;
   gefuellt = art;
-  const char* teile[] = {"x * 2", "sin ( x )", "x ^ 2", "3 / ( x + 1 )", "- x", "x mod 3", "ata ( x - 1 )",
-                         "sqr ( | | ( x ) )", "n! ( x )", "cot ( x )", "x"};
+  const char* teile[] = {
+      "x * 2",         "sin ( x )",         "x ^ 2",    "3 / ( x + 1 )", "- x", "x mod 3",
+      "ata ( x - 1 )", "sqr ( | | ( x ) )", "n! ( x )", "cot ( x )",     "x"};
   megaanzahl = 0;
   for (int f = 0; f < BANK_MAX; f++) {
     std::string text = "x";
     int n = 1;
-    for (int i = f; ; i++) {
+    for (int i = f;; i++) {
       std::string teil = art == 0 ? (i % 2 ? "x" : "1") : teile[i % 11];
       int dazu = 1;
       for (char ch : teil) dazu += ch == ' ';
@@ -218,4 +221,3 @@ BENCHMARK(BM_MuparserPlain)->DenseRange(0, 4);
 BENCHMARK(BM_Rechne)->DenseRange(0, 4);
 BENCHMARK(BM_BankSampler)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BankRechne)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
-

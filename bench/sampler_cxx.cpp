@@ -12,7 +12,8 @@ static const double LN10 = 2.302585092994046;
 
 double wurzellog(double x) {
   double betrag = x < 0 ? -x : x;
-  return std::sqrt(betrag) - std::log(std::pow(x, 2.0) + 1) / (std::log(std::pow(x, 2.0) + 2) / LN10);
+  return std::sqrt(betrag) -
+         std::log(std::pow(x, 2.0) + 1) / (std::log(std::pow(x, 2.0) + 2) / LN10);
 }
 
 double bruch(double x) { return ((1.0 + 2.0) * (x + 4)) / ((x - 1) * (x + 1) + 7); }

@@ -8,8 +8,8 @@
 
 #include "formula/bank.h"
 #include "formula/token.h"
-#include "table/table.h"
 #include "shell/images.h"
+#include "table/table.h"
 
 namespace {
 

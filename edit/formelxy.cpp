@@ -24,16 +24,14 @@ struct Shown {
 // one-character operators and parentheses use the large font, which is wider than a
 // column, so they may overlap the next token: the grid stays 8 px all the same.
 constexpr Shown shown[] = {
-    {T_AUF, "(", LARGE},     {T_ZU, ")", LARGE},      {T_PLUS, "+", LARGE},
-    {T_MINUS, "-", LARGE},   {T_MAL, "*", LARGE},     {T_DURCH, "/", LARGE},
-    {T_HOCH, "^", LARGE},    {T_MOD, "mod", SMALL},   {T_PI, "pi", SMALL},
-    {T_E, "e", SMALL},       {T_SIN, "sin", SMALL},   {T_COS, "cos", SMALL},
-    {T_TAN, "tan", SMALL},   {T_SQR, "sqr", SMALL},   {T_ABS, "abs", SMALL},
-    {T_LN, "ln", SMALL},     {T_LOG, "log", SMALL},   {T_INT, "int", SMALL},
-    {T_RND, "rnd", SMALL},   {T_SGN, "sgn", SMALL},   {T_FAK, "n!", SMALL},
-    {T_COT, "cot", SMALL},   {T_ASI, "asi", SMALL},   {T_ACO, "aco", SMALL},
-    {T_ATA, "ata", SMALL},   {T_ACT, "act", SMALL},   {T_X, "x", SMALL},
-    {T_ANS, "Ans", SMALL},   {T_M, "M", SMALL},
+    {T_AUF, "(", LARGE},   {T_ZU, ")", LARGE},    {T_PLUS, "+", LARGE},  {T_MINUS, "-", LARGE},
+    {T_MAL, "*", LARGE},   {T_DURCH, "/", LARGE}, {T_HOCH, "^", LARGE},  {T_MOD, "mod", SMALL},
+    {T_PI, "pi", SMALL},   {T_E, "e", SMALL},     {T_SIN, "sin", SMALL}, {T_COS, "cos", SMALL},
+    {T_TAN, "tan", SMALL}, {T_SQR, "sqr", SMALL}, {T_ABS, "abs", SMALL}, {T_LN, "ln", SMALL},
+    {T_LOG, "log", SMALL}, {T_INT, "int", SMALL}, {T_RND, "rnd", SMALL}, {T_SGN, "sgn", SMALL},
+    {T_FAK, "n!", SMALL},  {T_COT, "cot", SMALL}, {T_ASI, "asi", SMALL}, {T_ACO, "aco", SMALL},
+    {T_ATA, "ata", SMALL}, {T_ACT, "act", SMALL}, {T_X, "x", SMALL},     {T_ANS, "Ans", SMALL},
+    {T_M, "M", SMALL},
 };
 
 const Shown* lookup(unsigned short code) {

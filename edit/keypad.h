@@ -19,7 +19,8 @@ enum KeyAction : unsigned char {
 
 struct Keydef {
   const char* label;  // text on the key, at most 3 characters
-  const char* token;  // key label of the token B inserts (formula/token.h); null for cursor and memory keys
+  const char*
+      token;  // key label of the token B inserts (formula/token.h); null for cursor and memory keys
   KeyAction action;
 };
 

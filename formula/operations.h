@@ -18,9 +18,10 @@ int rnd(double v);
 // +inf from 35 on.
 float nausrufezeichen(float v);
 
-inline constexpr double PI = 3.141592653589793;         // 0x400921FB54442D18, the double nearest to pi
-inline constexpr double E13 = 2.718281828459;           // 0x4005BF0A8B145703: 13 digits, not the nearest to e
-inline constexpr double PI_HALBE = 1.5707963267948966;  // 0x3FF921FB54442D18
+inline constexpr double PI = 3.141592653589793;  // 0x400921FB54442D18, the double nearest to pi
+inline constexpr double E13 =
+    2.718281828459;  // 0x4005BF0A8B145703: 13 digits, not the nearest to e
+inline constexpr double PI_HALBE = 1.5707963267948966;                    // 0x3FF921FB54442D18
 inline constexpr double KEIN = std::numeric_limits<double>::quiet_NaN();  // a missing operand
 
 // The operator `op` (3..8) applied to a and b.

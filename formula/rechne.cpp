@@ -47,9 +47,7 @@ void entferne(int pos, int anzahl) {
 // The value of the operand at q, when q lies inside the range (up to `ende`) and holds a
 // number. Anything else is a missing operand (a formula ending in an operator, a function
 // token used as an operand, a damaged formula) and reads as NaN, never as a leftover.
-double operand(int q, int ende) {
-  return q <= ende && myformel[q] == T_ZAHL ? myzahlen[q] : KEIN;
-}
+double operand(int q, int ende) { return q <= ende && myformel[q] == T_ZAHL ? myzahlen[q] : KEIN; }
 
 }  // namespace
 

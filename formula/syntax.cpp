@@ -17,10 +17,18 @@ Art art(unsigned short code) {
   switch (code) {
     case T_AUF: return AUF;
     case T_ZU: return ZU;
-    case T_PLUS: case T_MAL: case T_DURCH: case T_HOCH: case T_MOD: return OPERATOR;
+    case T_PLUS:
+    case T_MAL:
+    case T_DURCH:
+    case T_HOCH:
+    case T_MOD: return OPERATOR;
     case T_MINUS: return MINUS;
-    case T_PI: case T_E: return KONSTANTE;
-    case T_ZAHL: case T_X: case T_ANS: case T_M: return WERT;
+    case T_PI:
+    case T_E: return KONSTANTE;
+    case T_ZAHL:
+    case T_X:
+    case T_ANS:
+    case T_M: return WERT;
     default: return code >= T_SIN && code <= T_ACT ? FUNKTION : FREMD;
   }
 }
@@ -48,18 +56,19 @@ int check2(unsigned short code, unsigned short pos) {
   if (before == FREMD) return 0;
   int zeile;
   switch (art(code)) {
-    case ZU: case OPERATOR: zeile = 0; break;
+    case ZU:
+    case OPERATOR: zeile = 0; break;
     case MINUS: zeile = 1; break;
     case AUF: zeile = 2; break;
-    case KONSTANTE: case FUNKTION: case WERT: zeile = 3; break;
+    case KONSTANTE:
+    case FUNKTION:
+    case WERT: zeile = 3; break;
     default: return 0;
   }
   return regel[zeile][before];
 }
 
-int check(const char*) {
-  return 1;
-}
+int check(const char*) { return 1; }
 
 int checkformel() {
   // A count above the capacity cannot come from the editor; only the 1024 slots are looked at.

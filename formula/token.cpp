@@ -26,12 +26,12 @@ struct Label {
 // Key labels exactly as the keypad shows them. "| |" and "[ ]" are the labels of the
 // absolute value and the integer part, which the formula display calls "abs" and "int".
 constexpr Label labels[] = {
-    {"(", T_AUF},    {")", T_ZU},     {"+", T_PLUS},   {"-", T_MINUS},  {"*", T_MAL},
-    {"/", T_DURCH},  {"^", T_HOCH},   {"mod", T_MOD},  {"pi", T_PI},    {"e", T_E},
-    {"sin", T_SIN},  {"cos", T_COS},  {"tan", T_TAN},  {"sqr", T_SQR},  {"| |", T_ABS},
-    {"ln", T_LN},    {"log", T_LOG},  {"[ ]", T_INT},  {"rnd", T_RND},  {"sgn", T_SGN},
-    {"n!", T_FAK},   {"cot", T_COT},  {"asi", T_ASI},  {"aco", T_ACO},  {"ata", T_ATA},
-    {"act", T_ACT},  {"Zahl", T_ZAHL}, {"x", T_X},     {"Ans", T_ANS},  {"M", T_M},
+    {"(", T_AUF},   {")", T_ZU},      {"+", T_PLUS},  {"-", T_MINUS}, {"*", T_MAL},
+    {"/", T_DURCH}, {"^", T_HOCH},    {"mod", T_MOD}, {"pi", T_PI},   {"e", T_E},
+    {"sin", T_SIN}, {"cos", T_COS},   {"tan", T_TAN}, {"sqr", T_SQR}, {"| |", T_ABS},
+    {"ln", T_LN},   {"log", T_LOG},   {"[ ]", T_INT}, {"rnd", T_RND}, {"sgn", T_SGN},
+    {"n!", T_FAK},  {"cot", T_COT},   {"asi", T_ASI}, {"aco", T_ACO}, {"ata", T_ATA},
+    {"act", T_ACT}, {"Zahl", T_ZAHL}, {"x", T_X},     {"Ans", T_ANS}, {"M", T_M},
 };
 
 }  // namespace

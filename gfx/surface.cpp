@@ -27,10 +27,12 @@ void eraseall(SDL_Surface* s, Uint32 colour) {
 static Uint8* pixelat(SDL_Surface* s, int x, int y, int bytes) {
   if (!s || !s->pixels || s->format->BytesPerPixel != bytes) return nullptr;
   if (x < 0 || y < 0 || x >= s->w || y >= s->h) return nullptr;
-  return static_cast<Uint8*>(s->pixels) + static_cast<long>(y) * s->pitch + static_cast<long>(x) * bytes;
+  return static_cast<Uint8*>(s->pixels) + static_cast<long>(y) * s->pitch +
+         static_cast<long>(x) * bytes;
 }
 
-void putpixel(SDL_Surface* s, int x, int y, unsigned char first, unsigned char second, unsigned char third) {
+void putpixel(SDL_Surface* s, int x, int y, unsigned char first, unsigned char second,
+              unsigned char third) {
   Uint8* p = pixelat(s, x, y, 3);
   if (!p) return;
   p[2] = first;
@@ -38,14 +40,16 @@ void putpixel(SDL_Surface* s, int x, int y, unsigned char first, unsigned char s
   p[0] = third;
 }
 
-void putpixel16(SDL_Surface* s, int x, int y, unsigned char, unsigned char second, unsigned char third) {
+void putpixel16(SDL_Surface* s, int x, int y, unsigned char, unsigned char second,
+                unsigned char third) {
   Uint8* p = pixelat(s, x, y, 2);
   if (!p) return;
   p[1] = second;
   p[0] = third;
 }
 
-void tint(SDL_Surface* s, int x, int y, int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+void tint(SDL_Surface* s, int x, int y, int w, int h, unsigned char r, unsigned char g,
+          unsigned char b) {
   if (!s || s->format->BytesPerPixel != 2) return;
   Uint16 colour = static_cast<Uint16>(SDL_MapRGB(s->format, r, g, b));
   Uint16 black = static_cast<Uint16>(SDL_MapRGB(s->format, 0, 0, 0));

@@ -12,11 +12,14 @@ void eraseall(SDL_Surface* s, Uint32 colour);
 // Writes a 24-bit pixel: `first` to byte 2, `second` to byte 1, `third` to byte 0 of the
 // pixel. On the plot surface (red byte first) that shows red = third, blue = first.
 // Pixels outside the surface are dropped.
-void putpixel(SDL_Surface* s, int x, int y, unsigned char first, unsigned char second, unsigned char third);
+void putpixel(SDL_Surface* s, int x, int y, unsigned char first, unsigned char second,
+              unsigned char third);
 // Writes a 16-bit pixel: `second` to byte 1, `third` to byte 0; `first` is not read.
 // Pixels outside the surface are dropped.
-void putpixel16(SDL_Surface* s, int x, int y, unsigned char first, unsigned char second, unsigned char third);
+void putpixel16(SDL_Surface* s, int x, int y, unsigned char first, unsigned char second,
+                unsigned char third);
 // Gives every pixel of the rectangle that is not black the colour (r, g, b) mapped for `s`:
 // text drawn in one colour on black takes another. 16-bit surfaces only; pixels outside the
 // surface are left out.
-void tint(SDL_Surface* s, int x, int y, int w, int h, unsigned char r, unsigned char g, unsigned char b);
+void tint(SDL_Surface* s, int x, int y, int w, int h, unsigned char r, unsigned char g,
+          unsigned char b);

@@ -1,7 +1,7 @@
 // The options screen: the pan step and the language.
 #pragma once
 
-extern int optpos;   // highlighted row: 0 move percent, 1 language, 2 back
+extern int optpos;  // highlighted row: 0 move percent, 1 language, 2 back
 // Back to the start: the first row highlighted.
 void optionsreset();
 

@@ -25,9 +25,7 @@ void loopreset() {
   keeptaps = 0;
 }
 
-Uint32 wholeticks(Uint32 newer, Uint32 older) {
-  return (newer - older) / 10u;
-}
+Uint32 wholeticks(Uint32 newer, Uint32 older) { return (newer - older) / 10u; }
 
 void setkey(int button, int level) {
   // A joystick may report more buttons than the console has; those have no entry.
@@ -68,12 +66,8 @@ void drainevents(int* flag) {
   while (SDL_PollEvent(&event)) {
     eventcount++;
     switch (event.type) {
-      case SDL_JOYBUTTONDOWN:
-        buttonevent(event.jbutton.button, true);
-        break;
-      case SDL_JOYBUTTONUP:
-        buttonevent(event.jbutton.button, false);
-        break;
+      case SDL_JOYBUTTONDOWN: buttonevent(event.jbutton.button, true); break;
+      case SDL_JOYBUTTONUP: buttonevent(event.jbutton.button, false); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         int pressed[2];
@@ -81,11 +75,8 @@ void drainevents(int* flag) {
         for (int i = 0; i < n; i++) buttonevent(pressed[i], event.type == SDL_KEYDOWN);
         break;
       }
-      case SDL_QUIT:
-        *flag = 1;
-        break;
-      default:
-        break;
+      case SDL_QUIT: *flag = 1; break;
+      default: break;
     }
   }
   endonsignal();

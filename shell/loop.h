@@ -19,9 +19,25 @@ extern Uint32 eventcount;
 
 // Button numbers of the console's joystick.
 enum : int {
-  BTN_UP = 0, BTN_UPLEFT = 1, BTN_LEFT = 2, BTN_DOWNLEFT = 3, BTN_DOWN = 4, BTN_DOWNRIGHT = 5,
-  BTN_RIGHT = 6, BTN_UPRIGHT = 7, BTN_START = 8, BTN_SELECT = 9, BTN_L = 10, BTN_R = 11,
-  BTN_A = 12, BTN_B = 13, BTN_X = 14, BTN_Y = 15, BTN_VOLUP = 16, BTN_VOLDOWN = 17, BTN_CLICK = 18,
+  BTN_UP = 0,
+  BTN_UPLEFT = 1,
+  BTN_LEFT = 2,
+  BTN_DOWNLEFT = 3,
+  BTN_DOWN = 4,
+  BTN_DOWNRIGHT = 5,
+  BTN_RIGHT = 6,
+  BTN_UPRIGHT = 7,
+  BTN_START = 8,
+  BTN_SELECT = 9,
+  BTN_L = 10,
+  BTN_R = 11,
+  BTN_A = 12,
+  BTN_B = 13,
+  BTN_X = 14,
+  BTN_Y = 15,
+  BTN_VOLUP = 16,
+  BTN_VOLDOWN = 17,
+  BTN_CLICK = 18,
   BUTTON_COUNT = 19
 };
 

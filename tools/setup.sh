@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets Zuvik up on a Debian or Ubuntu machine.
 #   tools/setup.sh run    install what is missing, build, start the program
-#   tools/setup.sh test   install what is missing, build, run every test (plain, under
-#                         ASan+UBSan, the program alone and its .deb installed, fuzz smoke runs,
-#                         the unit tests for 32-bit ARM under qemu, and the web build in headless
-#                         Chromium)
+#   tools/setup.sh test   install what is missing, check the C++ layout, build, run every
+#                         test (plain, under ASan+UBSan, the program alone and its .deb
+#                         installed, fuzz smoke runs, the unit tests for 32-bit ARM under qemu,
+#                         and the web build in headless Chromium)
 #   tools/setup.sh web    install what is missing, build the web folder, serve it on
 #                         http://127.0.0.1:8000/
 set -euo pipefail
@@ -15,7 +15,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 run_packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xdotool imagemagick
                xfonts-base pcf2bdf clang libclang-rt-dev libmuparser-dev
-               g++-arm-linux-gnueabi qemu-user dpkg-dev file lintian desktop-file-utils)
+               g++-arm-linux-gnueabi qemu-user dpkg-dev file lintian desktop-file-utils
+               clang-format)
 web_packages=(emscripten cmake make python3)
 web_test_packages=(chromium python3-websocket)
 
@@ -41,6 +42,8 @@ case "$mode" in
     ;;
   test)
     install "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+    echo "== C++ layout (clang-format) =="
+    tools/format-check.sh
     echo "== plain build =="
     # Tests and benchmarks asked for by name: a missing package stops here instead of leaving them out.
     cmake -S . -B build -DZUVIK_WERROR=ON -DZUVIK_TESTS=ON -DZUVIK_BENCH=ON

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "edit/formelxy.h"
-#include "support/screen.h"
 #include "formula/token.h"
 #include "gfx/surface.h"
 #include "shell/images.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ TEST_F(Formelxy, ColumnsOfEachTokenFollowTheTable) {
     int columns;
   };
   const Case cases[] = {
-      {T_AUF, 1}, {T_ZU, 1},  {T_PLUS, 1}, {T_MINUS, 1}, {T_MAL, 1},  {T_DURCH, 1}, {T_HOCH, 1},
-      {T_MOD, 3}, {T_PI, 2},  {T_E, 1},    {T_SIN, 3},   {T_ABS, 3},  {T_LN, 2},    {T_INT, 3},
-      {T_FAK, 2}, {T_ACT, 3}, {T_X, 1},    {T_ANS, 3},   {T_M, 1},    {9, 1},       {300, 1},
+      {T_AUF, 1}, {T_ZU, 1},  {T_PLUS, 1}, {T_MINUS, 1}, {T_MAL, 1}, {T_DURCH, 1}, {T_HOCH, 1},
+      {T_MOD, 3}, {T_PI, 2},  {T_E, 1},    {T_SIN, 3},   {T_ABS, 3}, {T_LN, 2},    {T_INT, 3},
+      {T_FAK, 2}, {T_ACT, 3}, {T_X, 1},    {T_ANS, 3},   {T_M, 1},   {9, 1},       {300, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -87,8 +87,14 @@ TEST_F(Formelxy, NumbersShowTheirTypedPlaces) {
     const char* text;
   };
   const Case cases[] = {
-      {3, 0, "3"}, {2.5, 1, "2.5"}, {2.5, 3, "2.500"}, {-4, 0, "-4"}, {1e20, 0, "100000000000000000000"},
-      {INFINITY, 0, "inf"}, {-INFINITY, 2, "-inf"}, {NAN, 0, "nan"},
+      {3, 0, "3"},
+      {2.5, 1, "2.5"},
+      {2.5, 3, "2.500"},
+      {-4, 0, "-4"},
+      {1e20, 0, "100000000000000000000"},
+      {INFINITY, 0, "inf"},
+      {-INFINITY, 2, "-inf"},
+      {NAN, 0, "nan"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

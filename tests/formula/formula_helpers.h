@@ -38,7 +38,6 @@ inline std::string hexbits(double v) {
   return text;
 }
 
-
 // Replaces the working formula by the tokens of `text`, inserted as the keypad does:
 // key labels separated by blanks ("abs" and "int" stand for the labels "| |" and "[ ]"),
 // and numbers written as decimals, stored with the places typed after the point.
@@ -63,7 +62,8 @@ inline void tippe(const std::string& text) {
     neuzeichen("Zahl");
     std::size_t point = word.find('.');
     zahlen[sel - 1] = value;
-    stellen[sel - 1] = point == std::string::npos ? 0 : static_cast<unsigned char>(word.size() - point - 1);
+    stellen[sel - 1] =
+        point == std::string::npos ? 0 : static_cast<unsigned char>(word.size() - point - 1);
   }
 }
 

@@ -24,12 +24,12 @@ struct fenster {
   double von, bis;
 };
 const fenster FENSTER[] = {
-    {-6, 6},            // the plotters' start window: column 120 is x = 0 exactly
-    {-0.5, 0.25},       // around the poles and steps of tan, cot, ln, int, rnd, sgn
-    {1e-300, 2e-300},   // tiny x: underflow and denormal results
-    {-1e300, 1e300},    // huge x: overflow to infinity
-    {-1e308, 1e308},    // the width overflows: column 0 is NaN, the others infinite
-    {33.25, 36.5},      // n! around its last finite value
+    {-6, 6},                         // the plotters' start window: column 120 is x = 0 exactly
+    {-0.5, 0.25},                    // around the poles and steps of tan, cot, ln, int, rnd, sgn
+    {1e-300, 2e-300},                // tiny x: underflow and denormal results
+    {-1e300, 1e300},                 // huge x: overflow to infinity
+    {-1e308, 1e308},                 // the width overflows: column 0 is NaN, the others infinite
+    {33.25, 36.5},                   // n! around its last finite value
     {-2147483700.0, -2147483500.0},  // int conversions at the edge of the int range
 };
 
@@ -85,12 +85,14 @@ std::string unterschied(const double xs[SPALTEN], bool* schnell = nullptr) {
   }
   if (bits(langsam.x) != bits(neu.x)) return "x " + hexbits(langsam.x) + " vs " + hexbits(neu.x);
   if (langsam.myfanzahl != neu.myfanzahl)
-    return "myfanzahl " + std::to_string(langsam.myfanzahl) + " vs " + std::to_string(neu.myfanzahl);
+    return "myfanzahl " + std::to_string(langsam.myfanzahl) + " vs " +
+           std::to_string(neu.myfanzahl);
   for (int i = 0; i < 1024; i++) {
-    if (langsam.myformel[i] != neu.myformel[i] || bits(langsam.myzahlen[i]) != bits(neu.myzahlen[i]))
-      return "copy slot " + std::to_string(i) + ": rechne " + std::to_string(langsam.myformel[i]) + " " +
-             hexbits(langsam.myzahlen[i]) + ", program " + std::to_string(neu.myformel[i]) + " " +
-             hexbits(neu.myzahlen[i]);
+    if (langsam.myformel[i] != neu.myformel[i] ||
+        bits(langsam.myzahlen[i]) != bits(neu.myzahlen[i]))
+      return "copy slot " + std::to_string(i) + ": rechne " + std::to_string(langsam.myformel[i]) +
+             " " + hexbits(langsam.myzahlen[i]) + ", program " + std::to_string(neu.myformel[i]) +
+             " " + hexbits(neu.myzahlen[i]);
   }
   return "";
 }
@@ -153,20 +155,61 @@ TEST_F(ProgramTest, EveryExampleOfTheEvaluatorsTests) {
 
 TEST_F(ProgramTest, InputsAndDamagedFormulas) {
   const char* texte[] = {
-      "Ans * x + M", "M mod x", "x mod Ans", "- Ans ^ x", "2 +", "2 * -", "x ^", "x mod", "x -",
-      "-", "x + -", "x + sin", "sin", "- sin", "sin ( x ) /", "( x ) * cos", "3 + x * - 1 *",
-      ")", "(", ") (", "( )", "x 3", "+ x", "( + x )", "sin ( )", "x ) + ( 3", "( x + 3",
-      "x ( 3 )", "( x ) ( 3 )", "* -", "mod mod", "- - -", "sin sin ( x )", "x ) ) )", "( ( ( x",
-      "- x mod - x", "x ^ - x ^ - x", "( - x ) ( - x )", "x - - x", "sin - x", "pi e x Ans M",
+      "Ans * x + M",
+      "M mod x",
+      "x mod Ans",
+      "- Ans ^ x",
+      "2 +",
+      "2 * -",
+      "x ^",
+      "x mod",
+      "x -",
+      "-",
+      "x + -",
+      "x + sin",
+      "sin",
+      "- sin",
+      "sin ( x ) /",
+      "( x ) * cos",
+      "3 + x * - 1 *",
+      ")",
+      "(",
+      ") (",
+      "( )",
+      "x 3",
+      "+ x",
+      "( + x )",
+      "sin ( )",
+      "x ) + ( 3",
+      "( x + 3",
+      "x ( 3 )",
+      "( x ) ( 3 )",
+      "* -",
+      "mod mod",
+      "- - -",
+      "sin sin ( x )",
+      "x ) ) )",
+      "( ( ( x",
+      "- x mod - x",
+      "x ^ - x ^ - x",
+      "( - x ) ( - x )",
+      "x - - x",
+      "sin - x",
+      "pi e x Ans M",
   };
   const struct {
     double ergebnis;
     float m;
-  } eingaben[] = {{0, 0}, {-2.5, 0.1f}, {NAN_, std::numeric_limits<float>::infinity()}, {1e308, -1e-45f}, {-0.0, -0.0f}};
+  } eingaben[] = {{0, 0},
+                  {-2.5, 0.1f},
+                  {NAN_, std::numeric_limits<float>::infinity()},
+                  {1e308, -1e-45f},
+                  {-0.0, -0.0f}};
   for (const auto& e : eingaben) {
     for (const char* text : texte) {
       for (const fenster& f : {FENSTER[0], FENSTER[4]}) {
-        SCOPED_TRACE(std::string("\"") + text + "\" Ans " + hexbits(e.ergebnis) + " M " + hexbits(e.m));
+        SCOPED_TRACE(std::string("\"") + text + "\" Ans " + hexbits(e.ergebnis) + " M " +
+                     hexbits(e.m));
         ergebnis = e.ergebnis;
         M = e.m;
         double xs[SPALTEN];
@@ -219,7 +262,8 @@ class erzeuger {
     rest = budget;
     ausdruck(tiefe);
     if (wahl(12) == 0 && rest >= 1) {
-      static const unsigned short enden[] = {T_PLUS, T_MINUS, T_MAL, T_DURCH, T_HOCH, T_MOD, T_SIN, T_FAK};
+      static const unsigned short enden[] = {T_PLUS, T_MINUS, T_MAL, T_DURCH,
+                                             T_HOCH, T_MOD,   T_SIN, T_FAK};
       token(enden[wahl(8)], 0);
     }
   }
@@ -243,9 +287,27 @@ class erzeuger {
   }
 
   double zahl() {
-    static const double besondere[] = {0,    1,    2,     3,      0.5,   0.1,  2.5,   7,
-                                       10,   13,   34,    35,     1e9,   1e300, 1e-300, 5e-324,
-                                       1e308, 3.9, 0.49999999999999994, 2147483647.5, 1.5707963267948966};
+    static const double besondere[] = {0,
+                                       1,
+                                       2,
+                                       3,
+                                       0.5,
+                                       0.1,
+                                       2.5,
+                                       7,
+                                       10,
+                                       13,
+                                       34,
+                                       35,
+                                       1e9,
+                                       1e300,
+                                       1e-300,
+                                       5e-324,
+                                       1e308,
+                                       3.9,
+                                       0.49999999999999994,
+                                       2147483647.5,
+                                       1.5707963267948966};
     switch (wahl(4)) {
       case 0: return besondere[wahl(sizeof besondere / sizeof besondere[0])];
       case 1: return wahl(100);
@@ -305,8 +367,8 @@ TEST_F(ProgramTest, ThousandsOfGeneratedFormulas) {
     if (!u.empty() || !schnell) {
       std::string text;
       for (int i = 0; i < fanzahl && i < 60; i++) text += std::to_string(formel[i]) + " ";
-      ADD_FAILURE() << "formula " << n << " (" << fanzahl << " tokens: " << text << "...): "
-                    << (u.empty() ? "fell back to rechne" : u);
+      ADD_FAILURE() << "formula " << n << " (" << fanzahl << " tokens: " << text
+                    << "...): " << (u.empty() ? "fell back to rechne" : u);
     }
   }
   EXPECT_GT(gepruefte, 2000);  // the generator must mostly produce checked formulas
@@ -318,13 +380,13 @@ TEST_F(ProgramTest, DeepNestingAndLongChains) {
       repeated("sin (", 341) + " x " + repeated(")", 341),
       repeated("x +", 511) + " 1",
       repeated("x ^", 511) + " 1",
-      repeated("- x +", 340) + " x",           // 341 negations live at once
+      repeated("- x +", 340) + " x",  // 341 negations live at once
       repeated("x * x +", 204) + " x",
       repeated("( x - 1 ) * ( x + 1 ) /", 51) + " 2",
       "2 + " + repeated("x +", 510) + " 2 ^",  // 1024 tokens ending in an operator
       repeated("( x +", 341) + " -",
       repeated("n! ( x ) mod", 200) + " 3",
-      repeated("1 + 2 *", 300) + " x",          // mostly folded constants
+      repeated("1 + 2 *", 300) + " x",  // mostly folded constants
   };
   for (const std::string& text : texte) {
     SCOPED_TRACE(text.substr(0, 24) + " ... " + std::to_string(text.size()));
@@ -392,7 +454,8 @@ TEST_F(ProgramTest, ThePlottersSampleTheSameRowsAsThePlainLoop) {
     double vonx, bisx, vony, bisy;
   } fenster[] = {{-6, 6, -6, 6}, {-0.75, 2.5, -1, 30}, {-1e308, 1e308, -3, 3}, {5, 5, 0, 1e-300}};
   for (const auto& f : fenster) {
-    for (const char* text : {"sin ( x ) * x ^ 2 + 3", "1 / x", "sqr ( x ) + 0 / 0", "x mod 2 - int ( x )", ""}) {
+    for (const char* text :
+         {"sin ( x ) * x ^ 2 + 3", "1 / x", "sqr ( x ) + 0 / 0", "x mod 2 - int ( x )", ""}) {
       SCOPED_TRACE(std::string(text) + " in " + hexbits(f.vonx) + " .. " + hexbits(f.bisx));
       vonx = f.vonx, bisx = f.bisx, vony = f.vony, bisy = f.bisy;
       tippe(text);
@@ -404,7 +467,8 @@ TEST_F(ProgramTest, ThePlottersSampleTheSameRowsAsThePlainLoop) {
       double xvorher = x;
       sampleformel(positionen);
       EXPECT_EQ(programmlief, *text ? 1 : 0);  // the compiled program, unless empty
-      for (int c = 0; c < SPALTEN; c++) ASSERT_EQ(bits(positionen[c]), bits(zeilen[c])) << "column " << c;
+      for (int c = 0; c < SPALTEN; c++)
+        ASSERT_EQ(bits(positionen[c]), bits(zeilen[c])) << "column " << c;
       EXPECT_EQ(bits(x), bits(xvorher));
     }
   }

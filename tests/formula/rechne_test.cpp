@@ -173,9 +173,9 @@ TEST_F(RechneTest, AnOperatorAtTheEndNeverTakesALeftoverMinus) {
 }
 
 TEST_F(RechneTest, FullFormulasEndingInAnOperatorStayInsideTheCopy) {
-  const std::string ends[] = {"2 + " + repeated("1 +", 510) + " 2 ^",      // 1024 tokens
-                              "- " + repeated("1 +", 510) + " 2 * -",     // 1024 tokens
-                              repeated("( 1 +", 341) + " -"};             // 1024 tokens
+  const std::string ends[] = {"2 + " + repeated("1 +", 510) + " 2 ^",  // 1024 tokens
+                              "- " + repeated("1 +", 510) + " 2 * -",  // 1024 tokens
+                              repeated("( 1 +", 341) + " -"};          // 1024 tokens
   for (const std::string& text : ends) {
     SCOPED_TRACE(text.substr(text.size() - 8));
     tippe(text);
@@ -322,8 +322,8 @@ TEST(ModuloTest, RemainderChoices) {
   const struct {
     float a, b, r;
   } table[] = {
-      {10, 3, 1},   {10.5f, 3, 1.5f}, {-10, 3, 2}, {7, 6, 1},  {0, 3, 0},
-      {7, -3, 1},   {-7, -3, -4},  // a negative divisor keeps the plain steps
+      {10, 3, 1},      {10.5f, 3, 1.5f}, {-10, 3, 2},  {7, 6, 1},
+      {0, 3, 0},       {7, -3, 1},       {-7, -3, -4},  // a negative divisor keeps the plain steps
       {2.5f, 0.5f, 0},
   };
   for (const auto& row : table) {
@@ -336,7 +336,8 @@ TEST(ModuloTest, RemainderChoices) {
   EXPECT_TRUE(std::isnan(modulo(std::nanf(""), 3)));
   EXPECT_TRUE(std::isnan(modulo(3, std::nanf(""))));
   // A quotient beyond the int range saturates, so the result is no remainder any more.
-  EXPECT_EQ(modulo(std::numeric_limits<float>::infinity(), 3), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(modulo(std::numeric_limits<float>::infinity(), 3),
+            std::numeric_limits<float>::infinity());
 }
 
 TEST_F(RechneTest, ModWorksInSinglePrecision) {
@@ -367,9 +368,17 @@ TEST(RoundTest, HalfAwayFromZero) {
     double in;
     int out;
   } table[] = {
-      {2.5, 3}, {-2.5, -3}, {-0.5, -1}, {0.49999999999999994, 1}, {0.4, 0}, {-0.4, 0},
-      {2147483646.5, 2147483647}, {-2147483647.5, -2147483647 - 1}, {1e20, 2147483647},
-      {-INF, -2147483647 - 1}, {std::numeric_limits<double>::quiet_NaN(), 0},
+      {2.5, 3},
+      {-2.5, -3},
+      {-0.5, -1},
+      {0.49999999999999994, 1},
+      {0.4, 0},
+      {-0.4, 0},
+      {2147483646.5, 2147483647},
+      {-2147483647.5, -2147483647 - 1},
+      {1e20, 2147483647},
+      {-INF, -2147483647 - 1},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(hexbits(row.in));

@@ -8,7 +8,8 @@ namespace {
 
 using SyntaxTest = FormulaTest;
 
-constexpr int UNMOVED = -1;  // the check found no refused token: the cursor stays behind the formula
+constexpr int UNMOVED =
+    -1;  // the check found no refused token: the cursor stays behind the formula
 
 TEST_F(SyntaxTest, FormulaChecks) {
   const struct {
@@ -60,8 +61,13 @@ TEST_F(SyntaxTest, FormulaChecks) {
 // The rule grid: for every token (row) and every token before it (column), allowed or not.
 TEST_F(SyntaxTest, TokenRuleGrid) {
   const std::vector<std::vector<std::string>> kinds = {
-      {"("}, {")"}, {"+", "*", "/", "^", "mod"}, {"-"}, {"pi", "e"},
-      {"sin", "cos", "tan", "sqr", "| |", "ln", "log", "[ ]", "rnd", "sgn", "n!", "cot", "asi", "aco", "ata", "act"},
+      {"("},
+      {")"},
+      {"+", "*", "/", "^", "mod"},
+      {"-"},
+      {"pi", "e"},
+      {"sin", "cos", "tan", "sqr", "| |", "ln", "log", "[ ]", "rnd", "sgn", "n!", "cot", "asi",
+       "aco", "ata", "act"},
       {"Zahl", "x", "Ans", "M"},
   };
   enum { AUF, ZU, OP, MINUS, KONST, FN, WERT };
@@ -70,13 +76,9 @@ TEST_F(SyntaxTest, TokenRuleGrid) {
     int kind;
     const char* allowed;  // start ( ) op - const fn value
   } grid[] = {
-      {ZU,    "0 0 1 0 0 1 0 1"},
-      {OP,    "0 0 1 0 0 1 0 1"},
-      {MINUS, "1 1 1 1 0 1 0 1"},
-      {AUF,   "1 1 0 1 1 0 1 0"},
-      {KONST, "1 1 0 1 1 0 0 0"},
-      {FN,    "1 1 0 1 1 0 0 0"},
-      {WERT,  "1 1 0 1 1 0 0 0"},
+      {ZU, "0 0 1 0 0 1 0 1"},   {OP, "0 0 1 0 0 1 0 1"},    {MINUS, "1 1 1 1 0 1 0 1"},
+      {AUF, "1 1 0 1 1 0 1 0"},  {KONST, "1 1 0 1 1 0 0 0"}, {FN, "1 1 0 1 1 0 0 0"},
+      {WERT, "1 1 0 1 1 0 0 0"},
   };
   const int column_of_kind[] = {1, 2, 3, 4, 5, 6, 7};  // AUF..WERT -> column
   for (const auto& row : grid) {
@@ -88,7 +90,8 @@ TEST_F(SyntaxTest, TokenRuleGrid) {
         for (const std::string& previous : kinds[before]) {
           formel[0] = tokencode(previous.c_str());
           fanzahl = 1;
-          EXPECT_EQ(check2(code, 1), row.allowed[2 * column_of_kind[before]] - '0') << "after " << previous;
+          EXPECT_EQ(check2(code, 1), row.allowed[2 * column_of_kind[before]] - '0')
+              << "after " << previous;
         }
       }
     }

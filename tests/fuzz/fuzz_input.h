@@ -42,10 +42,10 @@ class FuzzInput {
   // A token code: one byte picks a keypad code, or the two bytes after 0xFF any code at all.
   unsigned short takecode() {
     static const unsigned short keypad[] = {
-        T_AUF, T_ZU,  T_PLUS, T_MINUS, T_MAL, T_DURCH, T_HOCH, T_MOD, T_PI,  T_E,   T_SIN,
-        T_COS, T_TAN, T_SQR,  T_ABS,   T_LN,  T_LOG,   T_INT,  T_RND, T_SGN, T_FAK, T_COT,
-        T_ASI, T_ACO, T_ATA,  T_ACT,   T_ZAHL, T_X,    T_ANS,  T_M,   T_AUF, T_ZU,  T_ZAHL,
-        T_ZAHL, T_MINUS, T_X};
+        T_AUF, T_ZU,  T_PLUS, T_MINUS, T_MAL, T_DURCH, T_HOCH, T_MOD,   T_PI,
+        T_E,   T_SIN, T_COS,  T_TAN,   T_SQR, T_ABS,   T_LN,   T_LOG,   T_INT,
+        T_RND, T_SGN, T_FAK,  T_COT,   T_ASI, T_ACO,   T_ATA,  T_ACT,   T_ZAHL,
+        T_X,   T_ANS, T_M,    T_AUF,   T_ZU,  T_ZAHL,  T_ZAHL, T_MINUS, T_X};
     unsigned b = static_cast<unsigned>(take(1));
     if (b == 0xFF) return static_cast<unsigned short>(take(2));
     return keypad[b % (sizeof keypad / sizeof keypad[0])];

@@ -17,7 +17,8 @@ static std::vector<unsigned char> contents(const char* path) {
   if (FILE* f = std::fopen(path, "rb")) {
     unsigned char buffer[4096];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+      bytes.insert(bytes.end(), buffer, buffer + n);
     std::fclose(f);
   }
   return bytes;
@@ -83,11 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (megaanzahl != n || sprache != lang || drawmode != mode) std::abort();
   if (std::memcmp(&prozent, &step, sizeof step)) std::abort();
   for (int i = 0; i < n; i++) {
-    if (allfanzahl[i] != counts[i] || farben[i] != colours[i] || selected[i] != flags[i]) std::abort();
+    if (allfanzahl[i] != counts[i] || farben[i] != colours[i] || selected[i] != flags[i])
+      std::abort();
     for (int j = 0; j < counts[i]; j++) {
       int k = i * 1024 + j;
       if (allformel[k] != codes[k]) std::abort();
-      if (codes[k] == T_ZAHL && (std::memcmp(&allzahlen[k], &values[k], sizeof values[k]) || allstellen[k] != places[k])) {
+      if (codes[k] == T_ZAHL && (std::memcmp(&allzahlen[k], &values[k], sizeof values[k]) ||
+                                 allstellen[k] != places[k])) {
         std::abort();
       }
     }

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   leftovers(T_MINUS, 7.0);
   double first = rechne();
   if (myfanzahl > tokens) std::abort();
-  if (fanzahl != count || std::memcmp(codes, formel, sizeof codes) || std::memcmp(values, zahlen, sizeof values)) {
+  if (fanzahl != count || std::memcmp(codes, formel, sizeof codes) ||
+      std::memcmp(values, zahlen, sizeof values)) {
     std::abort();
   }
   if (tokens > 0) {

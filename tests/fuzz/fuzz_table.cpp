@@ -13,10 +13,10 @@
 #include "formula/token.h"
 #include "fuzz_input.h"
 #include "gfx/font.h"
-#include "table/table.h"
 #include "plot/plotwindow.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "table/table.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The real 16-bit screen on SDL's dummy driver, with the fonts, so drawing runs in full.

@@ -102,9 +102,7 @@ SDL_Surface* gridsheet(int w, int h, int left, int top, int px, int py, int gw, 
   return s;
 }
 
-Uint32 cellcolour(int c, int r) {
-  return 0x010000u * (c + 1) + 0x000100u * (r + 1) + 0x40;
-}
+Uint32 cellcolour(int c, int r) { return 0x010000u * (c + 1) + 0x000100u * (r + 1) + 0x40; }
 
 struct FontLayout {
   int font;
@@ -144,15 +142,16 @@ TEST_P(TextOutput, EachByteSitsAtItsIndexTimesTheAdvanceAndUnmappedBytesLeaveAGa
   *f.sheet = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFonts, TextOutput,
-                         ::testing::Values(FontLayout{1, &textimg, outtextxy, 1, 2, 10, 18, 10, 17},
-                                           FontLayout{2, &textimg2, outtextxy2, 1, 2, 10, 18, 10, 17},
-                                           FontLayout{3, &textklein, outtextxyklein, 1, 1, 8, 13, 8, 13},
-                                           FontLayout{4, &textklein2, outtextxykleinwhite, 1, 1, 8, 13, 8, 13},
-                                           FontLayout{5, &textmini, outtextxymini, 1, 1, 4, 7, 4, 6}),
-                         [](const ::testing::TestParamInfo<FontLayout>& instance) {
-                           return "Font" + std::to_string(instance.param.font);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    AllFonts, TextOutput,
+    ::testing::Values(FontLayout{1, &textimg, outtextxy, 1, 2, 10, 18, 10, 17},
+                      FontLayout{2, &textimg2, outtextxy2, 1, 2, 10, 18, 10, 17},
+                      FontLayout{3, &textklein, outtextxyklein, 1, 1, 8, 13, 8, 13},
+                      FontLayout{4, &textklein2, outtextxykleinwhite, 1, 1, 8, 13, 8, 13},
+                      FontLayout{5, &textmini, outtextxymini, 1, 1, 4, 7, 4, 6}),
+    [](const ::testing::TestParamInfo<FontLayout>& instance) {
+      return "Font" + std::to_string(instance.param.font);
+    });
 
 TEST(TextOutputSmall, EqualsSignOfFxAtFortyEightIsAtEighty) {
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
@@ -190,8 +189,8 @@ TEST(TextOutputSmall, AMissingSheetDrawsNothing) {
 class Loading : public ::testing::Test {
  protected:
   std::string dir, home;
-  const char* files[5] = {"data/text.bmp", "data/text2.bmp", "data/textklein.bmp", "data/textklein2.bmp",
-                          "data/textmini.bmp"};
+  const char* files[5] = {"data/text.bmp", "data/text2.bmp", "data/textklein.bmp",
+                          "data/textklein2.bmp", "data/textmini.bmp"};
   SDL_Surface** sheets[5] = {&textimg, &textimg2, &textklein, &textklein2, &textmini};
 
   void SetUp() override {
@@ -226,7 +225,8 @@ TEST_F(Loading, AllFiveSheetsLoadAndGetTheirColourKeys) {
     SCOPED_TRACE(files[i]);
     ASSERT_NE(*sheets[i], nullptr);
     EXPECT_TRUE((*sheets[i])->flags & SDL_SRCCOLORKEY);
-    EXPECT_EQ((*sheets[i])->format->colorkey, SDL_MapRGB((*sheets[i])->format, keys[i], keys[i], keys[i]));
+    EXPECT_EQ((*sheets[i])->format->colorkey,
+              SDL_MapRGB((*sheets[i])->format, keys[i], keys[i], keys[i]));
   }
   quittext();
   for (auto s : sheets) EXPECT_EQ(*s, nullptr);

@@ -6,7 +6,7 @@
 namespace {
 
 struct Surfaces : ::testing::Test {
-  SDL_Surface* plot = nullptr;    // the plotters' layout: red byte first
+  SDL_Surface* plot = nullptr;  // the plotters' layout: red byte first
   SDL_Surface* screen16 = nullptr;
 
   void SetUp() override {
@@ -28,7 +28,8 @@ Uint8* bytes(SDL_Surface* s, int x, int y) {
 
 void rgbat(SDL_Surface* s, int x, int y, Uint8* r, Uint8* g, Uint8* b) {
   Uint8* p = bytes(s, x, y);
-  Uint32 v = s->format->BytesPerPixel == 3 ? (p[0] | (p[1] << 8) | (p[2] << 16)) : *reinterpret_cast<Uint16*>(p);
+  Uint32 v = s->format->BytesPerPixel == 3 ? (p[0] | (p[1] << 8) | (p[2] << 16))
+                                           : *reinterpret_cast<Uint16*>(p);
   SDL_GetRGB(v, s->format, r, g, b);
 }
 
@@ -80,13 +81,15 @@ TEST_F(Surfaces, EraseallFillsTheFixedRectangleClippedToTheSurface) {
   Uint32 white = SDL_MapRGB(screen16->format, 255, 255, 255);
   eraseall(screen16, white);
   for (int y = 0; y < 240; y += 7)
-    for (int x = 0; x < 320; x += 7) ASSERT_EQ(*reinterpret_cast<Uint16*>(bytes(screen16, x, y)), 0xFFFF);
+    for (int x = 0; x < 320; x += 7)
+      ASSERT_EQ(*reinterpret_cast<Uint16*>(bytes(screen16, x, y)), 0xFFFF);
   EXPECT_EQ(*reinterpret_cast<Uint16*>(bytes(screen16, 319, 239)), 0xFFFF);
 
   SDL_Surface* big = SDL_CreateRGBSurface(0, 400, 300, 16, 0xF800, 0x07E0, 0x001F, 0);
   eraseall(big, white);
   EXPECT_EQ(*reinterpret_cast<Uint16*>(bytes(big, 319, 239)), 0xFFFF);
-  EXPECT_EQ(*reinterpret_cast<Uint16*>(bytes(big, 320, 0)), 0) << "the rectangle does not follow the size";
+  EXPECT_EQ(*reinterpret_cast<Uint16*>(bytes(big, 320, 0)), 0)
+      << "the rectangle does not follow the size";
   EXPECT_EQ(*reinterpret_cast<Uint16*>(bytes(big, 0, 240)), 0);
   SDL_FreeSurface(big);
 }
@@ -98,7 +101,8 @@ TEST_F(Surfaces, DrawimageClipsAtTheEdgesAndIgnoresAMissingImage) {
   for (int y = 0; y < 10; y++) {
     for (int x = 310; x < 320; x++) {
       bool inside = x >= 315 && y < 5;
-      EXPECT_EQ(*reinterpret_cast<Uint16*>(bytes(screen16, x, y)), inside ? 0xFFFF : 0) << x << "," << y;
+      EXPECT_EQ(*reinterpret_cast<Uint16*>(bytes(screen16, x, y)), inside ? 0xFFFF : 0)
+          << x << "," << y;
     }
   }
   drawimage(screen16, 40000, 40000, img);  // far beyond SDL's 16-bit rectangles: nothing

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "formula/bank.h"
-#include "support/fresh.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "support/fresh.h"
 
 namespace {
 
@@ -57,8 +57,9 @@ class Options : public ::testing::Test {
 TEST_F(Options, DownAndUpWalkTheRowsAndWrapAround) {
   struct Case {
     int from, button, to;
-  } cases[] = {{0, BTN_DOWN, 1}, {1, BTN_DOWN, 2}, {2, BTN_DOWN, 0}, {2, BTN_UP, 1}, {0, BTN_UP, 2},
-               {1, BTN_DOWNLEFT, 1}, {1, BTN_DOWNRIGHT, 1}, {1, BTN_UPLEFT, 1}, {1, BTN_UPRIGHT, 1}};
+  } cases[] = {{0, BTN_DOWN, 1},      {1, BTN_DOWN, 2},   {2, BTN_DOWN, 0},
+               {2, BTN_UP, 1},        {0, BTN_UP, 2},     {1, BTN_DOWNLEFT, 1},
+               {1, BTN_DOWNRIGHT, 1}, {1, BTN_UPLEFT, 1}, {1, BTN_UPRIGHT, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " button " << c.button);
     optpos = c.from;
@@ -75,10 +76,10 @@ TEST_F(Options, MovePercentChangesOncePerTickWithinItsBounds) {
     int button, ticks;
     double to;
   } cases[] = {
-      {0.25, BTN_RIGHT, 1, 0.2525}, {0.25, BTN_RIGHT, 4, 0.26}, {0.25, BTN_LEFT, 2, 0.245},
-      {0.25, BTN_LEFT, 101, 0},     // a second of holding reaches 0 and stays there
-      {0.001, BTN_LEFT, 1, 0},      {99.999, BTN_RIGHT, 3, 100.0},
-      {100.0, BTN_RIGHT, 1, 100.0}, {0.25, BTN_RIGHT, 0, 0.25},
+      {0.25, BTN_RIGHT, 1, 0.2525}, {0.25, BTN_RIGHT, 4, 0.26},    {0.25, BTN_LEFT, 2, 0.245},
+      {0.25, BTN_LEFT, 101, 0},  // a second of holding reaches 0 and stays there
+      {0.001, BTN_LEFT, 1, 0},      {99.999, BTN_RIGHT, 3, 100.0}, {100.0, BTN_RIGHT, 1, 100.0},
+      {0.25, BTN_RIGHT, 0, 0.25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " button " << c.button << " ticks " << c.ticks);

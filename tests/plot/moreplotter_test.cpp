@@ -49,9 +49,10 @@ TEST_F(MorePlotter, MoveModePansByTheMovePercentInEightDirections) {
     int button;
     Window after;
   } cases[] = {
-      {BTN_UP, {-6, 6, -3, 9}},        {BTN_UPRIGHT, {-3, 9, -3, 9}}, {BTN_RIGHT, {-3, 9, -6, 6}},
-      {BTN_DOWNRIGHT, {-3, 9, -9, 3}}, {BTN_DOWN, {-6, 6, -9, 3}},    {BTN_DOWNLEFT, {-9, 3, -9, 3}},
-      {BTN_LEFT, {-9, 3, -6, 6}},      {BTN_UPLEFT, {-9, 3, -3, 9}},
+      {BTN_UP, {-6, 6, -3, 9}},    {BTN_UPRIGHT, {-3, 9, -3, 9}},
+      {BTN_RIGHT, {-3, 9, -6, 6}}, {BTN_DOWNRIGHT, {-3, 9, -9, 3}},
+      {BTN_DOWN, {-6, 6, -9, 3}},  {BTN_DOWNLEFT, {-9, 3, -9, 3}},
+      {BTN_LEFT, {-9, 3, -6, 6}},  {BTN_UPLEFT, {-9, 3, -3, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -222,7 +223,8 @@ TEST_F(MorePlotter, ShowModeMovesTheTraceCursorWhileHeld) {
   drawmode = 1;
   struct Case {
     int movebreak, ticks, xx;
-  } cases[] = {{1, 1, 121}, {1, 3, 123}, {2, 3, 122}, {2, 5, 123}, {3, 3, 121}, {3, 4, 122}, {1, 0, 120}};
+  } cases[] = {{1, 1, 121}, {1, 3, 123}, {2, 3, 122}, {2, 5, 123},
+               {3, 3, 121}, {3, 4, 122}, {1, 0, 120}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "movebreak " << c.movebreak << " ticks " << c.ticks);
     xx = 120;
@@ -297,9 +299,9 @@ TEST_F(MorePlotter, SamplingFillsTheSelectedFormulasOnly) {
 }
 
 TEST_F(MorePlotter, DrawingShowsEachSelectedCurveInItsColour) {
-  bankformula({"2"}, 9);   // row 80, cyan
-  bankformula({"x"}, 3);   // red: row 180 at column 60
-  bankformula({"4"}, 7);   // row 40, not selected
+  bankformula({"2"}, 9);  // row 80, cyan
+  bankformula({"x"}, 3);  // red: row 180 at column 60
+  bankformula({"4"}, 7);  // row 40, not selected
   selected[2] = 0;
   neuplottern = 1;
   moremoveplotter();
@@ -360,10 +362,27 @@ TEST_F(MorePlotter, LegendTextsInBothLanguagesAndModes) {
     int sprache, drawmode, neuplottern;
     std::vector<std::string> lines;
   } cases[] = {
-      {0, 0, 1, {"Berechne...", "(A):", "(B):", "(Y):", "Mode: Move", "mit 25~", "Spd: 3", "(X):", "Zur\xfc" "ck"}},
-      {1, 0, 1, {"Solving...", "(A):", "(B):", "(Y):", "Mode: Move", "with 25~", "Spd: 3", "(X):", "Back"}},
-      {1, 1, 0, {"(A):", "(B):", "(Y):", "Mode: Show", "X: 0.000000", "Y: 0.000000", "Spd: 3", "(X):", "Back"}},
-      {0, 1, 0, {"(A):", "(B):", "(Y):", "Mode: Show", "X: 0.000000", "Y: 0.000000", "Spd: 3", "(X):", "Zur\xfc" "ck"}},
+      {0,
+       0,
+       1,
+       {"Berechne...", "(A):", "(B):", "(Y):", "Mode: Move", "mit 25~", "Spd: 3", "(X):",
+        "Zur\xfc"
+        "ck"}},
+      {1,
+       0,
+       1,
+       {"Solving...", "(A):", "(B):", "(Y):", "Mode: Move", "with 25~", "Spd: 3", "(X):", "Back"}},
+      {1,
+       1,
+       0,
+       {"(A):", "(B):", "(Y):", "Mode: Show", "X: 0.000000", "Y: 0.000000", "Spd: 3",
+        "(X):", "Back"}},
+      {0,
+       1,
+       0,
+       {"(A):", "(B):", "(Y):", "Mode: Show", "X: 0.000000", "Y: 0.000000", "Spd: 3", "(X):",
+        "Zur\xfc"
+        "ck"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "sprache " << c.sprache << " drawmode " << c.drawmode);
@@ -382,8 +401,16 @@ TEST_F(MorePlotter, LegendPositions) {
   int n = legendtexts(lines);
   std::vector<std::pair<int, int>> at;
   for (int i = 0; i < n; i++) at.push_back({lines[i].x, lines[i].y});
-  EXPECT_EQ(at, (std::vector<std::pair<int, int>>{{240, 0}, {245, 75}, {245, 110}, {245, 145}, {240, 170},
-                                                   {240, 184}, {240, 196}, {240, 210}, {290, 210}, {270, 225}}));
+  EXPECT_EQ(at, (std::vector<std::pair<int, int>>{{240, 0},
+                                                  {245, 75},
+                                                  {245, 110},
+                                                  {245, 145},
+                                                  {240, 170},
+                                                  {240, 184},
+                                                  {240, 196},
+                                                  {240, 210},
+                                                  {290, 210},
+                                                  {270, 225}}));
   drawmode = 0;
   n = legendtexts(lines);
   EXPECT_EQ(lines[5].x, 250);
@@ -407,8 +434,8 @@ TEST_F(MorePlotter, ShowModeReadsOffTheCursorAndTheBounds) {
   }
   legendtext bounds[8];
   ASSERT_EQ(boundtexts(bounds), 8);
-  EXPECT_EQ(texts(bounds, 8),
-            (std::vector<std::string>{"x :-6.000", "min", "x :6.000", "max", "y :-6.000", "min", "y :6.000", "max"}));
+  EXPECT_EQ(texts(bounds, 8), (std::vector<std::string>{"x :-6.000", "min", "x :6.000", "max",
+                                                        "y :-6.000", "min", "y :6.000", "max"}));
   EXPECT_EQ(bounds[2].x, 244);
   EXPECT_EQ(bounds[2].y, 20);
   EXPECT_FALSE(bounds[2].mini);
@@ -493,7 +520,6 @@ TEST_F(MorePlotter, ROpensTheOptionsScreen) {
   ASSERT_EQ(chdir(old), 0);
   rmdir(dir);
 }
-
 
 // The multi-plotter's input step in the plotters' loop, timed by the real clock: the
 // cross-hair held right, let go for an idle spell in which the loop leaves its frames out,

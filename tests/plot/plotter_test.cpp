@@ -22,9 +22,9 @@ TEST_F(Plotter, SamplesTheWorkingFormulaAndDrawsItInCyan) {
   EXPECT_EQ(x, columnx(239));
   neuplottern = 1;
   drawplotter();
-  EXPECT_EQ(plotcolour(40, 160), CYAN);   // x = -4, y = -2
+  EXPECT_EQ(plotcolour(40, 160), CYAN);  // x = -4, y = -2
   EXPECT_EQ(screencolour(40, 160), CYAN);
-  EXPECT_EQ(plotcolour(40, 80), BLACK);   // the bank formula is not drawn
+  EXPECT_EQ(plotcolour(40, 80), BLACK);  // the bank formula is not drawn
   // The working formula is left as it was.
   EXPECT_EQ(fanzahl, 3);
   EXPECT_EQ(formel[0], T_X);

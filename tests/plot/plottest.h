@@ -11,10 +11,10 @@
 
 #include "formula/bank.h"
 #include "formula/token.h"
-#include "support/fresh.h"
 #include "plot/plotwindow.h"
 #include "shell/images.h"
 #include "shell/loop.h"
+#include "support/fresh.h"
 
 using rgb = std::array<int, 3>;
 
@@ -56,7 +56,8 @@ inline rgb plotcolour(int px, int py) {
 
 // The colour at (px, py) of the 16-bit screen.
 inline rgb screencolour(int px, int py) {
-  Uint16 v = *reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(screen->pixels) + py * screen->pitch + px * 2);
+  Uint16 v = *reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(screen->pixels) +
+                                              py * screen->pitch + px * 2);
   Uint8 r, g, b;
   SDL_GetRGB(v, screen->format, &r, &g, &b);
   return {r, g, b};

@@ -18,12 +18,12 @@ TEST_F(PlotWindow, DefaultWindowMapsColumnsAndRows) {
   EXPECT_EQ(columnx(120), 0.0);  // exactly: (120 * 12) / 240 - 6
   EXPECT_DOUBLE_EQ(columnx(239), 5.95);
   EXPECT_EQ(rowof(0.0), 120.0);
-  EXPECT_EQ(rowof(6.0), 0.0);      // bisy is row 0
-  EXPECT_EQ(rowof(-6.0), 239.0);   // vony is row 240, limited to 239
+  EXPECT_EQ(rowof(6.0), 0.0);     // bisy is row 0
+  EXPECT_EQ(rowof(-6.0), 239.0);  // vony is row 240, limited to 239
   EXPECT_EQ(rowof(1.0), 100.0);
   EXPECT_DOUBLE_EQ(rowof(0.01), 119.8);  // not rounded
-  EXPECT_EQ(rowof(100.0), 0.0);    // above the window
-  EXPECT_EQ(rowof(-100.0), 239.0); // below it
+  EXPECT_EQ(rowof(100.0), 0.0);          // above the window
+  EXPECT_EQ(rowof(-100.0), 239.0);       // below it
   EXPECT_EQ(rowof(INF), 0.0);
   EXPECT_EQ(rowof(-INF), 239.0);
   EXPECT_TRUE(std::isnan(rowof(NaN)));
@@ -40,17 +40,18 @@ TEST_F(PlotWindow, AxesExistOnlyWhereTheWindowSpansZero) {
   } cases[] = {
       {-6, 6, -6, 6, 120, 120},
       {-3, 9, -9, 3, 60, 60},
-      {0, 6, 0, 6, -1, -1},           // a bound on 0 is not "below 0"
+      {0, 6, 0, 6, -1, -1},  // a bound on 0 is not "below 0"
       {-6, 0, -6, 0, -1, -1},
       {1, 2, -1, 1, -1, 120},
       {-1, 1, 1, 2, 120, -1},
       {-1, 1e-17, -1e-300, 1, 239, 239},  // rounding puts the axis on 240: the last column/row
       {-1e307, 1e307, -1e307, 1e307, 120, 120},
       {-1e308, 1e308, -1e308, 1e308, 0, 239},  // the width overflows to inf
-      {-INF, INF, -INF, INF, -1, -1},  // inf / inf: no axis rather than a NaN index
+      {-INF, INF, -INF, INF, -1, -1},          // inf / inf: no axis rather than a NaN index
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.vonx << ".." << c.bisx << " x " << c.vony << ".." << c.bisy);
+    SCOPED_TRACE(testing::Message()
+                 << c.vonx << ".." << c.bisx << " x " << c.vony << ".." << c.bisy);
     vonx = c.vonx;
     bisx = c.bisx;
     vony = c.vony;
@@ -87,9 +88,11 @@ TEST_F(PlotWindow, SamplingStoresTheRowOfEachColumn) {
     int column;
     double row;  // NaN: a value that is not a number
   } cases[] = {
-      {{"0"}, 0, 120},       {{"0"}, 239, 120},
-      {{"x"}, 0, 239},       // x = -6 lies on row 240, limited
-      {{"x"}, 120, 120},     {{"x"}, 150, 90},
+      {{"0"}, 0, 120},
+      {{"0"}, 239, 120},
+      {{"x"}, 0, 239},  // x = -6 lies on row 240, limited
+      {{"x"}, 120, 120},
+      {{"x"}, 150, 90},
       {{"x", "*", "2"}, 180, 0},   // 6 is bisy
       {{"x", "*", "2"}, 200, 0},   // above the window
       {{"x", "*", "2"}, 10, 239},  // below it
@@ -119,21 +122,14 @@ TEST_F(PlotWindow, ColumnRunsCoverTheRowsTowardTheNextColumn) {
     bool drawn;
     int lo, hi;
   } cases[] = {
-      {10, 11, true, 10, 10},       // 10 < 11, then 11 is not < 11
-      {10.5, 13.2, true, 10, 13},
-      {13.2, 10.5, true, 11, 13},
-      {11, 10, true, 11, 11},
-      {10.5, 10.2, true, 10, 10},   // trunc(a) is not above b: the point alone
-      {30, 30, true, 30, 30},
-      {0, 239, true, 0, 238},
-      {239, 0, true, 1, 239},
-      {NaN, 50, false, 0, 0},       // a NaN row draws nothing in its column
-      {50, NaN, true, 50, 50},      // a NaN next row leaves the point
-      {NaN, NaN, false, 0, 0},
-      {-1, 5, false, 0, 0},         // rows outside the square are never drawn
-      {240.5, 5, false, 0, 0},
-      {5, INF, true, 5, 239},
-      {5, -INF, true, 0, 5},
+      {10, 11, true, 10, 10},  // 10 < 11, then 11 is not < 11
+      {10.5, 13.2, true, 10, 13}, {13.2, 10.5, true, 11, 13}, {11, 10, true, 11, 11},
+      {10.5, 10.2, true, 10, 10},  // trunc(a) is not above b: the point alone
+      {30, 30, true, 30, 30},     {0, 239, true, 0, 238},     {239, 0, true, 1, 239},
+      {NaN, 50, false, 0, 0},                            // a NaN row draws nothing in its column
+      {50, NaN, true, 50, 50},                           // a NaN next row leaves the point
+      {NaN, NaN, false, 0, 0},    {-1, 5, false, 0, 0},  // rows outside the square are never drawn
+      {240.5, 5, false, 0, 0},    {5, INF, true, 5, 239},     {5, -INF, true, 0, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "a " << c.a << " b " << c.b);
@@ -174,7 +170,7 @@ TEST_F(PlotWindow, RenderingDrawsTheRunsInTheCurveColour) {
       {10.5, 13.2, 3, {10, 11, 12, 13}},
       {13.2, 10.5, 3, {11, 12, 13}},
       {30, 30, 3, {30}},
-      {30, 30, 15, {}},   // colour index 15 draws nothing
+      {30, 30, 15, {}},  // colour index 15 draws nothing
       {NaN, 30, 3, {}},
   };
   for (const Case& c : cases) {
@@ -212,16 +208,17 @@ TEST_F(PlotWindow, LaterCurvesOverwriteEarlierOnes) {
   const double* caches[2] = {first, second};
   const unsigned char colours[2] = {7, 13};
   renderplot(caches, colours, 2);
-  EXPECT_EQ(plotcolour(50, 40), (rgb{255, 0, 255}));   // both meet: the later wins
-  EXPECT_EQ(plotcolour(150, 40), (rgb{0, 255, 0}));    // only the first
+  EXPECT_EQ(plotcolour(50, 40), (rgb{255, 0, 255}));  // both meet: the later wins
+  EXPECT_EQ(plotcolour(150, 40), (rgb{0, 255, 0}));   // only the first
   EXPECT_EQ(plotcolour(150, 60), (rgb{255, 0, 255}));
-  EXPECT_EQ(plotcolour(99, 50), (rgb{255, 0, 255}));   // the run from 40 toward 60
+  EXPECT_EQ(plotcolour(99, 50), (rgb{255, 0, 255}));  // the run from 40 toward 60
 }
 
 TEST_F(PlotWindow, ColourTableShowsItsColoursOnThePlotSurface) {
-  const rgb shown[15] = {{255, 255, 255}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {128, 0, 0},
-                         {255, 255, 0},   {128, 128, 0},   {0, 255, 0},     {0, 128, 0}, {0, 255, 255},
-                         {0, 128, 128},   {64, 0, 255},    {0, 0, 128},     {255, 0, 255}, {128, 0, 128}};
+  const rgb shown[15] = {{255, 255, 255}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},
+                         {128, 0, 0},     {255, 255, 0},   {128, 128, 0},   {0, 255, 0},
+                         {0, 128, 0},     {0, 255, 255},   {0, 128, 128},   {64, 0, 255},
+                         {0, 0, 128},     {255, 0, 255},   {128, 0, 128}};
   for (int c = 0; c < 15; c++) {
     SCOPED_TRACE(c);
     putpixel2(10 + c, 20, c);
@@ -254,11 +251,9 @@ TEST_F(PlotWindow, DegenerateWindowsDrawNothingOutsideTheSquare) {
   struct Case {
     double vonx, bisx, vony, bisy;
   } cases[] = {
-      {1, 1, 1, 1},                        // width and height underflowed to 0
-      {0, 5e-324, 0, 5e-324},
-      {-1e308, 1e308, -1e308, 1e308},      // width overflows to inf
-      {-INF, INF, -INF, INF},
-      {NaN, NaN, NaN, NaN},
+      {1, 1, 1, 1},                                            // width and height underflowed to 0
+      {0, 5e-324, 0, 5e-324}, {-1e308, 1e308, -1e308, 1e308},  // width overflows to inf
+      {-INF, INF, -INF, INF}, {NaN, NaN, NaN, NaN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.vonx << ".." << c.bisx);

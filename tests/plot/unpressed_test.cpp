@@ -55,13 +55,13 @@ struct step {
 // Every button the plotters' own steps use, held for one frame of `ticks` ticks, except
 // the options screen (R), which runs a loop of its own.
 const std::vector<step> session = {
-    {-1, 1},          {BTN_RIGHT, 1},   {BTN_UPLEFT, 1},  {BTN_B, 1},          {BTN_Y, 1},
-    {BTN_L, 1},       {BTN_RIGHT, 7},   {BTN_UP, 3},      {BTN_DOWNLEFT, 2},   {BTN_DOWNRIGHT, 9},
-    {BTN_A, 1},       {BTN_RIGHT, 30},  {BTN_DOWN, 25},   {BTN_A, 1},          {-1, 1},
-    {BTN_VOLUP, 1},   {BTN_LEFT, 12},   {BTN_B, 1},       {-2, 1},             {BTN_UPRIGHT, 40},
-    {BTN_Y, 1},       {BTN_VOLDOWN, 1}, {BTN_L, 1},       {BTN_A, 1},          {BTN_DOWNRIGHT, 50},
-    {BTN_A, 1},       {BTN_DOWN, 1},    {BTN_LEFT, 1},    {-2, 1},             {BTN_L, 1},
-    {BTN_LEFT, 300},  {BTN_UP, 300},    {-1, 1},
+    {-1, 1},         {BTN_RIGHT, 1},   {BTN_UPLEFT, 1}, {BTN_B, 1},        {BTN_Y, 1},
+    {BTN_L, 1},      {BTN_RIGHT, 7},   {BTN_UP, 3},     {BTN_DOWNLEFT, 2}, {BTN_DOWNRIGHT, 9},
+    {BTN_A, 1},      {BTN_RIGHT, 30},  {BTN_DOWN, 25},  {BTN_A, 1},        {-1, 1},
+    {BTN_VOLUP, 1},  {BTN_LEFT, 12},   {BTN_B, 1},      {-2, 1},           {BTN_UPRIGHT, 40},
+    {BTN_Y, 1},      {BTN_VOLDOWN, 1}, {BTN_L, 1},      {BTN_A, 1},        {BTN_DOWNRIGHT, 50},
+    {BTN_A, 1},      {BTN_DOWN, 1},    {BTN_LEFT, 1},   {-2, 1},           {BTN_L, 1},
+    {BTN_LEFT, 300}, {BTN_UP, 300},    {-1, 1},
 };
 
 std::vector<std::uint64_t> run(void (*input)(), void (*draw)()) {
@@ -94,7 +94,8 @@ TEST_F(Unpressed, BothPlottersShowTheRecordedScreens) {
   selected[3] = 0;
   std::vector<std::uint64_t> got = run(moremoveplotter, moredrawplotter);
   setlabels({"x", "^", "3", "-", "x"});
-  vonx = -6, bisx = 6, vony = -6, bisy = 6, xx = 120, yy = 120, drawmode = 0, sprache = 0, movebreak = 1;
+  vonx = -6, bisx = 6, vony = -6, bisy = 6, xx = 120, yy = 120, drawmode = 0, sprache = 0,
+  movebreak = 1;
   std::vector<std::uint64_t> single = run(moveplotter, drawplotter);
   got.insert(got.end(), single.begin(), single.end());
 

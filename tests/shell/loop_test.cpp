@@ -23,9 +23,13 @@ TEST(Ticks, WholeTicksAreCountedInUnsigned32BitAcrossAWrapOfTheCounter) {
   struct Case {
     Uint32 newer, older, ticks;
   } cases[] = {
-      {0, 0, 0},           {9, 0, 0},           {10, 0, 1},
-      {39, 10, 2},         {25, 0xFFFFFFF0u, 4},  // 16 ms before the wrap and 25 after: 41 ms
-      {5, 0xFFFFFFFBu, 1}, {0xFFFFFFFFu, 0, 429496729},
+      {0, 0, 0},
+      {9, 0, 0},
+      {10, 0, 1},
+      {39, 10, 2},
+      {25, 0xFFFFFFF0u, 4},  // 16 ms before the wrap and 25 after: 41 ms
+      {5, 0xFFFFFFFBu, 1},
+      {0xFFFFFFFFu, 0, 429496729},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.newer) + " - " + std::to_string(c.older));
@@ -103,14 +107,25 @@ TEST_F(Events, AQuickTapIsSeenByExactlyOneInputStepWhenTapsAreKept) {
     const char* kept;                        // and kept
   } cases[] = {
       {"press and release in one pass", {{{12, true}, {12, false}}, {}, {}}, false, "000", "100"},
-      {"press, release, press: held", {{{12, true}, {12, false}, {12, true}}, {}, {{12, false}}}, false, "110", "110"},
-      {"two taps in one pass count once", {{{12, true}, {12, false}, {12, true}, {12, false}}, {}, {}}, false,
-       "000", "100"},
+      {"press, release, press: held",
+       {{{12, true}, {12, false}, {12, true}}, {}, {{12, false}}},
+       false,
+       "110",
+       "110"},
+      {"two taps in one pass count once",
+       {{{12, true}, {12, false}, {12, true}, {12, false}}, {}, {}},
+       false,
+       "000",
+       "100"},
       {"a hold over two steps", {{{12, true}}, {}, {{12, false}}}, false, "110", "110"},
       {"a press seen, released later", {{{12, true}}, {{12, false}}, {}}, false, "100", "100"},
       {"a tap the step clears acts once", {{{12, true}, {12, false}}, {}, {}}, true, "000", "100"},
       {"a held button the step clears", {{{12, true}}, {}, {{12, false}}}, true, "100", "100"},
-      {"a tap in each pass", {{{12, true}, {12, false}}, {{12, true}, {12, false}}, {}}, false, "000", "110"},
+      {"a tap in each pass",
+       {{{12, true}, {12, false}}, {{12, true}, {12, false}}, {}},
+       false,
+       "000",
+       "110"},
       {"a button beyond the table", {{{19, true}, {19, false}}, {}, {}}, false, "000", "000"},
   };
   for (int kept = 0; kept <= 1; kept++) {
@@ -128,7 +143,8 @@ TEST_F(Events, AQuickTapIsSeenByExactlyOneInputStepWhenTapsAreKept) {
         inputseen();
       }
       EXPECT_EQ(seen, kept ? c.kept : c.plain);
-      for (int b = 0; b < BUTTON_COUNT; b++) EXPECT_EQ(keys[b], 0) << "button " << b << " left held";
+      for (int b = 0; b < BUTTON_COUNT; b++)
+        EXPECT_EQ(keys[b], 0) << "button " << b << " left held";
     }
   }
   keeptaps = 0;
@@ -181,13 +197,14 @@ TEST(KeyTable, EveryButtonHasItsKeys) {
     SDLKey key;
     int button;
   } cases[] = {
-      {SDLK_UP, 0},       {SDLK_KP8, 0},      {SDLK_HOME, 1},     {SDLK_KP7, 1},     {SDLK_LEFT, 2},
-      {SDLK_KP4, 2},      {SDLK_END, 3},      {SDLK_KP1, 3},      {SDLK_DOWN, 4},    {SDLK_KP2, 4},
-      {SDLK_PAGEDOWN, 5}, {SDLK_KP3, 5},      {SDLK_RIGHT, 6},    {SDLK_KP6, 6},     {SDLK_PAGEUP, 7},
-      {SDLK_KP9, 7},      {SDLK_RETURN, 8},   {SDLK_KP_ENTER, 8}, {SDLK_SPACE, 9},   {SDLK_l, 10},
-      {SDLK_r, 11},       {SDLK_a, 12},       {SDLK_b, 13},       {SDLK_x, 14},      {SDLK_y, 15},
-      {SDLK_PLUS, 16},    {SDLK_EQUALS, 16},  {SDLK_KP_PLUS, 16}, {SDLK_MINUS, 17},  {SDLK_KP_MINUS, 17},
-      {SDLK_c, 18},       {SDLK_KP5, 18},
+      {SDLK_UP, 0},     {SDLK_KP8, 0},       {SDLK_HOME, 1},     {SDLK_KP7, 1},
+      {SDLK_LEFT, 2},   {SDLK_KP4, 2},       {SDLK_END, 3},      {SDLK_KP1, 3},
+      {SDLK_DOWN, 4},   {SDLK_KP2, 4},       {SDLK_PAGEDOWN, 5}, {SDLK_KP3, 5},
+      {SDLK_RIGHT, 6},  {SDLK_KP6, 6},       {SDLK_PAGEUP, 7},   {SDLK_KP9, 7},
+      {SDLK_RETURN, 8}, {SDLK_KP_ENTER, 8},  {SDLK_SPACE, 9},    {SDLK_l, 10},
+      {SDLK_r, 11},     {SDLK_a, 12},        {SDLK_b, 13},       {SDLK_x, 14},
+      {SDLK_y, 15},     {SDLK_PLUS, 16},     {SDLK_EQUALS, 16},  {SDLK_KP_PLUS, 16},
+      {SDLK_MINUS, 17}, {SDLK_KP_MINUS, 17}, {SDLK_c, 18},       {SDLK_KP5, 18},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GetKeyName(c.key));
@@ -272,7 +289,6 @@ TEST_F(Events, TheLoopShowsATapQueuedBeforeItStartsToItsFirstInputStepOnly) {
   keeptaps = 0;
 }
 
-
 // Idle frames. The drawing step paints the whole screen in `shade`; a frame whose input step
 // changes the shade shows something new.
 int frames = 0;
@@ -352,8 +368,9 @@ TEST_F(Idle, FramesGoOnWhileThePictureChangesOrAButtonIsHeld) {
     const char* name;
     bool animate;
     int held;
-  } cases[] = {
-      {"changing picture", true, -1}, {"button held", false, BTN_A}, {"direction held", false, BTN_RIGHT}};
+  } cases[] = {{"changing picture", true, -1},
+               {"button held", false, BTN_A},
+               {"direction held", false, BTN_RIGHT}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frames = 0;

@@ -38,7 +38,8 @@ TEST_F(Window, EachScaleShowsAnExactEnlargementOfTheFrame) {
     // A pattern in which every pixel differs from its neighbours, so a shifted, smoothed or
     // misplaced block shows.
     for (int y = 0; y < 240; y++) {
-      Uint16* row = reinterpret_cast<Uint16*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch);
+      Uint16* row =
+          reinterpret_cast<Uint16*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch);
       for (int x = 0; x < 320; x++) row[x] = static_cast<Uint16>((x * 37 + y * 1009 + k) & 0xFFFF);
     }
     showframe(frame);

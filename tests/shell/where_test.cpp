@@ -19,7 +19,8 @@ TEST(Where, TheShareFolderLiesBesideTheExecutablesFolder) {
   EXPECT_STREQ(out, "build/../share/zuvik");
   EXPECT_FALSE(sharefolder("zuvik", out, sizeof out));  // no folder to go from
   EXPECT_FALSE(sharefolder(nullptr, out, sizeof out));
-  EXPECT_FALSE(sharefolder("/a/very/long/folder/name/that/does/not/fit/the/buffer/bin/zuvik", out, 32));
+  EXPECT_FALSE(
+      sharefolder("/a/very/long/folder/name/that/does/not/fit/the/buffer/bin/zuvik", out, 32));
 }
 
 TEST(Where, TheBankFolderFollowsXdgDataHomeWhenItIsAbsoluteElseHome) {

@@ -41,7 +41,6 @@ bool openscreen() {
   return fonts;
 }
 
-
 void setformula(std::initializer_list<Tok> tokens) {
   fanzahl = 0;
   for (const Tok& t : tokens) {
@@ -78,17 +77,18 @@ void flushevents() {
 }
 
 static Uint32 readpixel(SDL_Surface* s, int px, int py) {
-  const Uint8* p = static_cast<const Uint8*>(s->pixels) + py * s->pitch + px * s->format->BytesPerPixel;
+  const Uint8* p =
+      static_cast<const Uint8*>(s->pixels) + py * s->pitch + px * s->format->BytesPerPixel;
   switch (s->format->BytesPerPixel) {
-    case 1:
-      return *p;
+    case 1: return *p;
     case 2: {
       Uint16 v;
       std::memcpy(&v, p, 2);
       return v;
     }
     case 3:
-      return SDL_BYTEORDER == SDL_LIL_ENDIAN ? (p[0] | p[1] << 8 | p[2] << 16) : (p[2] | p[1] << 8 | p[0] << 16);
+      return SDL_BYTEORDER == SDL_LIL_ENDIAN ? (p[0] | p[1] << 8 | p[2] << 16)
+                                             : (p[2] | p[1] << 8 | p[0] << 16);
     default: {
       Uint32 v;
       std::memcpy(&v, p, 4);
@@ -112,16 +112,11 @@ struct Sheet {
 
 static Sheet sheet(int font) {
   switch (font) {
-    case 1:
-      return {textimg, 0, 1, 2, 10, 18, 10, 17};
-    case 2:
-      return {textimg2, 255, 1, 2, 10, 18, 10, 17};
-    case 3:
-      return {textklein, 0, 1, 1, 8, 13, 8, 13};
-    case 4:
-      return {textklein2, 255, 1, 1, 8, 13, 8, 13};
-    default:
-      return {textmini, 0, 1, 1, 4, 7, 4, 6};
+    case 1: return {textimg, 0, 1, 2, 10, 18, 10, 17};
+    case 2: return {textimg2, 255, 1, 2, 10, 18, 10, 17};
+    case 3: return {textklein, 0, 1, 1, 8, 13, 8, 13};
+    case 4: return {textklein2, 255, 1, 1, 8, 13, 8, 13};
+    default: return {textmini, 0, 1, 1, 4, 7, 4, 6};
   }
 }
 
@@ -135,7 +130,9 @@ static bool cellshown(const Sheet& f, int col, int row, int px, int py) {
     for (int gx = 0; gx < f.w && ok; gx++) {
       int sx = f.pitchx * col + f.left + gx, sy = f.pitchy * row + f.top + gy;
       int tx = px + gx, ty = py + gy;
-      if (sx >= f.img->w || sy >= f.img->h || tx < 0 || ty < 0 || tx >= screen->w || ty >= screen->h) continue;
+      if (sx >= f.img->w || sy >= f.img->h || tx < 0 || ty < 0 || tx >= screen->w ||
+          ty >= screen->h)
+        continue;
       Uint8 r, g, b, sr, sg, sb;
       rgb(f.img, sx, sy, &r, &g, &b);
       if (r == f.key && g == f.key && b == f.key) continue;
@@ -161,7 +158,9 @@ bool textshown(int font, int px, int py, const char* text) {
   return any;
 }
 
-bool smallcellshown(int col, int row, int px, int py) { return cellshown(sheet(3), col, row, px, py); }
+bool smallcellshown(int col, int row, int px, int py) {
+  return cellshown(sheet(3), col, row, px, py);
+}
 
 bool inked(int px, int py, int w, int h) {
   SDL_LockSurface(screen);

@@ -648,7 +648,9 @@ std::deque<std::vector<int>> session() {
     tap({BTN_UP, BTN_B});
     tap({BTN_START});
     tap({BTN_VOLUP});
-    tap({BTN_X});  // back to the list
+    tap({BTN_X});     // back to the list
+    tap({BTN_LEFT});  // the window screen from the list
+    tap({BTN_X});
     tap({BTN_R});  // options from the list
     tap({BTN_X});
     tap({BTN_B});  // edit the formula, solve it

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 
 #include "formula/bank.h"
@@ -63,30 +64,43 @@ int takebank() {
   return 0;
 }
 
+// A message cut short by a very long path still says what happened; the length snprintf
+// would have needed is looked at, which also tells the compiler the cut is expected.
+static bool zuvikmessage(char* out, std::size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+static bool zuvikmessage(char* out, std::size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(out, size, format, args);
+  va_end(args);
+  return n >= 0 && static_cast<std::size_t>(n) < size;
+}
+
 void tellbankproblem() {
   char german[PATH_MAX * 3], english[PATH_MAX * 3];
   switch (problem) {
     case NO_PLACE:
-      std::snprintf(german, sizeof german,
-                    "Die Bank hat keinen Platz:\n%s\nZuvik endet, ohne zu speichern.", why);
-      std::snprintf(english, sizeof english,
-                    "There is no place for the bank:\n%s\nZuvik ends without saving.", why);
+      (void)zuvikmessage(german, sizeof german,
+                         "Die Bank hat keinen Platz:\n%s\nZuvik endet, ohne zu speichern.", why);
+      (void)zuvikmessage(english, sizeof english,
+                         "There is no place for the bank:\n%s\nZuvik ends without saving.", why);
       break;
     case UNREADABLE:
-      std::snprintf(
+      (void)zuvikmessage(
           german, sizeof german,
           "Die Bank kann nicht gelesen werden:\n%s\n%s\nSie bleibt, wie sie ist. Zuvik endet.",
           bankpath(), why);
-      std::snprintf(english, sizeof english,
-                    "The bank cannot be read:\n%s\n%s\nIt is left as it is. Zuvik ends.",
-                    bankpath(), why);
+      (void)zuvikmessage(english, sizeof english,
+                         "The bank cannot be read:\n%s\n%s\nIt is left as it is. Zuvik ends.",
+                         bankpath(), why);
       break;
     case IN_USE:
-      std::snprintf(german, sizeof german,
-                    "Die Bank ist schon in einem anderen Zuvik offen:\n%s\nDieses endet, ohne sie "
-                    "zu \xE4ndern.",
-                    bankpath());
-      std::snprintf(
+      (void)zuvikmessage(
+          german, sizeof german,
+          "Die Bank ist schon in einem anderen Zuvik offen:\n%s\nDieses endet, ohne sie "
+          "zu \xE4ndern.",
+          bankpath());
+      (void)zuvikmessage(
           english, sizeof english,
           "The bank is open in another Zuvik already:\n%s\nThis one ends without changing it.",
           bankpath());

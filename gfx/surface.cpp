@@ -48,6 +48,17 @@ void putpixel16(SDL_Surface* s, int x, int y, unsigned char, unsigned char secon
   p[0] = third;
 }
 
+void setpixel16(SDL_Surface* s, int x, int y, Uint16 colour, bool onlyblack) {
+  Uint8* p = pixelat(s, x, y, 2);
+  if (!p) return;
+  if (onlyblack) {
+    Uint16 v;
+    std::memcpy(&v, p, 2);
+    if (v != static_cast<Uint16>(SDL_MapRGB(s->format, 0, 0, 0))) return;
+  }
+  std::memcpy(p, &colour, 2);
+}
+
 void tint(SDL_Surface* s, int x, int y, int w, int h, unsigned char r, unsigned char g,
           unsigned char b) {
   if (!s || s->format->BytesPerPixel != 2) return;

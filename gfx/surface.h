@@ -18,6 +18,10 @@ void putpixel(SDL_Surface* s, int x, int y, unsigned char first, unsigned char s
 // Pixels outside the surface are dropped.
 void putpixel16(SDL_Surface* s, int x, int y, unsigned char first, unsigned char second,
                 unsigned char third);
+// Writes the 16-bit pixel value `colour` (already mapped for `s`) at (x, y); with
+// `onlyblack`, only where the pixel is black, so that whatever is drawn there stays on top.
+// 16-bit surfaces only; pixels outside the surface are dropped. The caller locks.
+void setpixel16(SDL_Surface* s, int x, int y, Uint16 colour, bool onlyblack);
 // Gives every pixel of the rectangle that is not black the colour (r, g, b) mapped for `s`:
 // text drawn in one colour on black takes another. 16-bit surfaces only; pixels outside the
 // surface are left out.

@@ -25,6 +25,10 @@ static bool answersetvalid = false;
 
 int answercurve() { return snapped; }
 bool answerpoint() { return onpoint; }
+int curvecount() { return ncurves; }
+const plotcurve& plottedcurve(int curve) {
+  return curvelist[curve < 0 || curve >= ncurves ? 0 : curve];
+}
 
 static void release() {
   snapped = -1;
@@ -43,6 +47,17 @@ static bool english() { return sprache != 0; }
 static void limit(int* v, int lo, int hi) {
   if (*v > hi) *v = hi;
   if (*v < lo) *v = lo;
+}
+
+static void build();
+
+double crosshairx() { return onpoint ? point.x : columnx(xx); }
+
+punktprogramm* curveprogram(int curve) {
+  if (curve < 0 || curve >= ncurves) return nullptr;
+  build();
+  if (curve >= static_cast<int>(answerset.kurven.size())) return nullptr;
+  return &answerset.kurven[curve];
 }
 
 // The curves' programs and column values for the current window. The working formula is

@@ -5,6 +5,7 @@
 #pragma once
 
 struct legendtext;
+struct punktprogramm;
 
 // A plotted curve as the answers see it: its bank index (-1 the working formula), its
 // colour and its values at the 240 columns as last sampled.
@@ -34,6 +35,14 @@ void crosshairsampled();
 int answercurve();
 // Whether the cross-hair stands on a point of interest.
 bool answerpoint();
+// Where the snapped cross-hair stands: its point's x, or its column's x.
+double crosshairx();
+// How many curves this frame plots, and the one at `curve` (0..count-1) as plotted.
+int curvecount();
+const plotcurve& plottedcurve(int curve);
+// The compiled program of the curve at `curve` of the list (the curves' set made when
+// first needed); null for a place outside the list.
+punktprogramm* curveprogram(int curve);
 
 // The read-out in the mini font (the curve's number or the point's kind, X, Y) appended
 // to out at *n: three lines, four with the slope (dy/dx, or "no slope") when it stands on

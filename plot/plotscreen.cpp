@@ -9,7 +9,9 @@
 #include "gfx/font.h"
 #include "gfx/surface.h"
 #include "options/options.h"
+#include "plot/areamark.h"
 #include "plot/plotwindow.h"
+#include "plot/tangent.h"
 #include "shell/images.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
@@ -32,6 +34,8 @@ static constexpr direction directions[8] = {
 bool showmode() { return drawmode != 0; }
 
 static bool english() { return sprache != 0; }
+
+bool snaptools() { return showmode() && answercurve() >= 0; }
 
 // Paced stepping: one pixel per held direction for i = 1, 1 + movebreak, ... while
 // i <= thetime, the limits applied by the caller after all steps. The steps are counted
@@ -168,6 +172,21 @@ void plotinput(void (*sample)(), int (*curves)(plotcurve out[255])) {
   }
 
   bool taken = crosshairinput();
+  // Snapped, A and B belong to the area and the tangent (the zoom waits until Select frees
+  // the cross-hair); free, both are gone.
+  if (snaptools()) {
+    if (keys[BTN_A]) {
+      keys[BTN_A] = 0;
+      areamarkpress();
+    }
+    if (keys[BTN_B]) {
+      keys[BTN_B] = 0;
+      tangenttoggle();
+    }
+  } else {
+    areamarkreset();
+    tangentreset();
+  }
   if (!showmode()) {
     double dy = std::fabs(vony - bisy) * prozent;
     double dx = std::fabs(vonx - bisx) * prozent;
@@ -224,6 +243,7 @@ legendtext& legendline(legendtext out[], int* n, int x, int y, bool mini) {
   l.mini = mini;
   l.text[0] = '\0';
   l.farbe = -1;
+  l.integral = false;
   return l;
 }
 
@@ -233,14 +253,45 @@ double shownnumber(double v) {
   return std::isnan(v) ? std::numeric_limits<double>::quiet_NaN() : v;
 }
 
-int legendtexts(legendtext out[16]) {
+// While snapped, A and B do other things than their images beside "(A):" and "(B):" say:
+// those two hints give way to a line each in the mini font, and one for Select.
+static void toolhints(legendtext out[], int* n) {
+  static const char* const area[2][3] = {
+      {"(A) Fl\xe4"
+       "che ab hier",
+       "(A) Fl\xe4"
+       "che bis hier",
+       "(A) Fl\xe4"
+       "che l\xf6"
+       "schen"},
+      {"(A) area from here", "(A) area to here", "(A) clear area"}};
+  static const char* const tangent[2][2] = {{"(B) Tangente", "(B) Tangente aus"},
+                                            {"(B) tangent", "(B) tangent off"}};
+  static const char* const release[2] = {
+      "(Sel) l\xf6"
+      "sen",
+      "(Sel) release"};
+  int language = english() ? 1 : 0;
+  int marks = areamarks() >= 0 && areamarks() <= 2 ? areamarks() : 0;
+  std::snprintf(legendline(out, n, 240, 68, true).text, 256, "%s", area[language][marks]);
+  std::snprintf(legendline(out, n, 240, 75, true).text, 256, "%s",
+                tangent[language][tangenton() ? 1 : 0]);
+  std::snprintf(legendline(out, n, 240, 82, true).text, 256, "%s", release[language]);
+}
+
+int legendtexts(legendtext out[LEGEND_MAX]) {
   int n = 0;
+  bool tools = snaptools();
   if (neuplottern) {
     legendtext& l = legendline(out, &n, 240, 0, false);
     std::snprintf(l.text, sizeof l.text, "%s", english() ? "Solving..." : "Berechne...");
   }
-  std::snprintf(legendline(out, &n, 245, 75, false).text, 256, "(A):");
-  std::snprintf(legendline(out, &n, 245, 110, false).text, 256, "(B):");
+  if (tools) {
+    toolhints(out, &n);
+  } else {
+    std::snprintf(legendline(out, &n, 245, 75, false).text, 256, "(A):");
+    std::snprintf(legendline(out, &n, 245, 110, false).text, 256, "(B):");
+  }
   std::snprintf(legendline(out, &n, 245, 145, false).text, 256, "(Y):");
   if (!showmode()) {
     std::snprintf(legendline(out, &n, 240, 170, false).text, 256, "Mode: Move");
@@ -250,10 +301,15 @@ int legendtexts(legendtext out[16]) {
     std::snprintf(legendline(out, &n, 240, 170, false).text, 256, "Mode: Show");
     int before = n;
     if (crosshairtexts(out, &n)) {
-      // The point's kind, X and Y (and the slope), as one text for whoever reads the
-      // screen aloud.
-      char said[4 * 256 + 8] = "";
+      if (tools) {
+        tangenttexts(out, &n, 92);
+        areatexts(out, &n, 113);
+      }
+      // The point's kind, X and Y (and the slope, the tangent and the area), as one text
+      // for whoever reads the screen aloud.
+      char said[10 * 256 + 32] = "";
       for (int i = before; i < n; i++) {
+        if (out[i].integral) std::strncat(said, "Integral ", sizeof said - std::strlen(said) - 1);
         std::strncat(said, out[i].text, sizeof said - std::strlen(said) - 1);
         if (i + 1 < n) std::strncat(said, ", ", sizeof said - std::strlen(said) - 1);
       }
@@ -297,11 +353,24 @@ static void faerbe(const legendtext& l) {
   if (l.farbe < 0 || l.farbe >= 15) return;
   const unsigned char* f = plotfarben[l.farbe];
   int breite = static_cast<int>(std::strlen(l.text)) * (l.mini ? 4 : 8);
-  tint(screen, l.x, l.y, breite, l.mini ? 7 : 11, f[2], f[1], f[0]);
+  int sign = l.integral ? 6 : 0;
+  tint(screen, l.x - sign, l.y, breite + sign, l.mini ? 7 : 11, f[2], f[1], f[0]);
+}
+
+// The integral sign, 4 x 6 pixels like a cell of the mini font, which has none.
+static void integralsign(int x, int y) {
+  static const char* const rows[6] = {"..##", ".#..", ".#..", ".#..", ".#..", "##.."};
+  bool lock = SDL_MUSTLOCK(screen);
+  if (lock && SDL_LockSurface(screen) != 0) return;
+  for (int r = 0; r < 6; r++)
+    for (int c = 0; c < 4; c++)
+      if (rows[r][c] == '#') putpixel16(screen, x + c, y + r, 255, 255, 255);
+  if (lock) SDL_UnlockSurface(screen);
 }
 
 static void drawlines(const legendtext lines[], int n) {
   for (int i = 0; i < n; i++) {
+    if (lines[i].integral) integralsign(lines[i].x - 6, lines[i].y);
     if (lines[i].mini) outtextxymini(screen, lines[i].x, lines[i].y, lines[i].text);
     else outtextxyklein(screen, lines[i].x, lines[i].y, lines[i].text);
     faerbe(lines[i]);
@@ -330,11 +399,18 @@ void plotdraw(void (*render)()) {
   if (plotter) drawimage(screen, 0, 0, plotter);
   else eraseall(screen, SDL_MapRGB(screen->format, 0, 0, 0));
   if (inzoomplus == 2) zoomoutline();
+  bool tools = snaptools();
+  if (tools) {
+    drawareashade();
+    drawtangent();
+  }
 
-  legendtext lines[16];
+  legendtext lines[LEGEND_MAX];
   drawlines(lines, legendtexts(lines));
-  drawimage(screen, 280, 65, plus);
-  drawimage(screen, 280, 100, minus);
+  if (!tools) {
+    drawimage(screen, 280, 65, plus);
+    drawimage(screen, 280, 100, minus);
+  }
   drawimage(screen, 280, 135, normal);
 
   // The cross-hair image is centred 3 pixels right of and below its top-left corner.
@@ -356,6 +432,8 @@ static void drawthenclear() {
 
 void plotscreen(void (*input)(), void (*drawstep)()) {
   crosshairreset();
+  areamarkreset();
+  tangentreset();
   resetwindow();
   xx = 120;
   yy = 120;

@@ -10,12 +10,19 @@ struct legendtext {
   int x, y;
   bool mini;
   char text[256];
-  int farbe;  // curve colour 0..14 the text is shown in, -1 the font's own
+  int farbe;      // curve colour 0..14 the text is shown in, -1 the font's own
+  bool integral;  // the integral sign is drawn in the 6 px before the text
 };
 
+// Lines the legend may have at most.
+constexpr int LEGEND_MAX = 32;
+
 // The texts of the legend (busy text, key hints, mode, read-outs, speed, back) for the
-// current state and language, in drawing order. Returns how many (at most 16).
-int legendtexts(legendtext out[16]);
+// current state and language, in drawing order. Returns how many (at most LEGEND_MAX).
+int legendtexts(legendtext out[LEGEND_MAX]);
+// Whether the snapped cross-hair's tools (A: area, B: tangent) have the A and B buttons:
+// in Show mode while the cross-hair is snapped to a curve.
+bool snaptools();
 // The four window bounds "x :%.3f" / "y :%.3f" and their "min" / "max" words. Returns 8.
 int boundtexts(legendtext out[8]);
 // Appends a blank line at (x, y) to out at *n (uncoloured) and returns it.

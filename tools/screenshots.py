@@ -104,6 +104,12 @@ def main():
         s.pause(0.3)
         s.press("c")
         shot(s, "plot-answer")
+        s.press("b")                     # snapped, B: the tangent at the cross-hair
+        s.press("a")                     # A: the area from here...
+        s.press("c")                     # ...to the next point of interest...
+        s.press("a")                     # ...fixed there
+        shot(s, "plot-area")
+        s.press("a", "b", "space")       # the area and the tangent cleared, the cross-hair free
         s.press("l")                     # back to Move mode for the next start
         s.press("x")
 

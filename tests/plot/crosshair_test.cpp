@@ -14,35 +14,9 @@
 
 namespace {
 
-class Crosshair : public PlotTest {
+class Crosshair : public PlotFrames {
  protected:
-  // One frame of the multi-formula plotter with `button` pressed (-1 none).
-  static void press(int button) {
-    if (button >= 0) keys[button] = 1;
-    moremoveplotter();
-    neuplottern = 0;
-    if (button >= 0) keys[button] = 0;
-  }
-  static void hold(int button, int ticks) {
-    keys[button] = 1;
-    thetime = ticks;
-    moremoveplotter();
-    keys[button] = 0;
-    thetime = 1;
-  }
-  static std::vector<std::string> legend() {
-    legendtext lines[16];
-    int n = legendtexts(lines);
-    std::vector<std::string> r;
-    for (int i = 0; i < n; i++)
-      if (lines[i].mini) r.push_back(lines[i].text);
-    return r;
-  }
-  // Starts the multi-formula plotter's first frame on the bank as it is.
-  static void start() {
-    neuplottern = 1;
-    press(-1);
-  }
+  static std::vector<std::string> legend() { return readout(); }
 };
 
 int row(double y) { return static_cast<int>(rowof(y)); }
@@ -142,8 +116,11 @@ TEST_F(Crosshair, ASnappedCrossHairStaysOnItsCurveWhenTheWindowChanges) {
   press(BTN_CLICK);  // a point first: the zoom leaves it
   press(BTN_SELECT);
   ASSERT_EQ(answercurve(), 0);
+  // While snapped B is the tangent's; Y still goes to the home window, here -9..9.
+  homevonx = homevony = -9;
+  homebisx = homebisy = 9;
   xx = 160;
-  press(BTN_B);  // -9..9: column 160 is x = 3
+  press(BTN_Y);  // column 160 is x = 3
   EXPECT_EQ(vonx, -9);
   EXPECT_EQ(yy, 80);
   EXPECT_FALSE(answerpoint());
@@ -214,7 +191,7 @@ TEST_F(Crosshair, TheSinglePlotterAnswersOnTheWorkingFormula) {
   moveplotter();
   EXPECT_EQ(keys[BTN_CLICK], 0);
   EXPECT_EQ(xx, 151);  // the maximum at pi / 2
-  legendtext lines[16];
+  legendtext lines[LEGEND_MAX];
   int n = legendtexts(lines);
   std::vector<std::string> mini;
   for (int i = 0; i < n; i++)

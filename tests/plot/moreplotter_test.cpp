@@ -264,7 +264,7 @@ TEST_F(MorePlotter, LTogglesTheModeAndAStrayStoredModeCountsAsShow) {
   press(BTN_L);
   EXPECT_EQ(drawmode, 0);
   drawmode = 7;  // from a foreign save file
-  legendtext lines[16];
+  legendtext lines[LEGEND_MAX];
   int n = legendtexts(lines);
   EXPECT_STREQ(lines[3].text, "Mode: Show") << n;
   press(BTN_L);
@@ -389,7 +389,7 @@ TEST_F(MorePlotter, LegendTextsInBothLanguagesAndModes) {
     sprache = c.sprache;
     drawmode = c.drawmode;
     neuplottern = static_cast<unsigned char>(c.neuplottern);
-    legendtext lines[16];
+    legendtext lines[LEGEND_MAX];
     EXPECT_EQ(texts(lines, legendtexts(lines)), c.lines);
   }
 }
@@ -397,7 +397,7 @@ TEST_F(MorePlotter, LegendTextsInBothLanguagesAndModes) {
 TEST_F(MorePlotter, LegendPositions) {
   drawmode = 1;
   neuplottern = 1;
-  legendtext lines[16];
+  legendtext lines[LEGEND_MAX];
   int n = legendtexts(lines);
   std::vector<std::pair<int, int>> at;
   for (int i = 0; i < n; i++) at.push_back({lines[i].x, lines[i].y});
@@ -427,7 +427,7 @@ TEST_F(MorePlotter, ShowModeReadsOffTheCursorAndTheBounds) {
                {239, 239, "X: 5.950000", "Y: -5.950000"}};
   for (const Case& c : cases) {
     xx = c.xx, yy = c.yy;
-    legendtext lines[16];
+    legendtext lines[LEGEND_MAX];
     legendtexts(lines);
     EXPECT_STREQ(lines[4].text, c.x);
     EXPECT_STREQ(lines[5].text, c.y);
@@ -448,7 +448,7 @@ TEST_F(MorePlotter, AnInfiniteWindowReadsNanTheSameOnEveryProcessor) {
   drawmode = 1;
   vonx = -HUGE_VAL, bisx = HUGE_VAL, vony = -std::numeric_limits<double>::quiet_NaN(), bisy = 6;
   xx = 0, yy = 0;
-  legendtext lines[16];
+  legendtext lines[LEGEND_MAX];
   legendtexts(lines);
   EXPECT_STREQ(lines[4].text, "X: nan");
   EXPECT_STREQ(lines[5].text, "Y: nan");
@@ -466,7 +466,7 @@ TEST_F(MorePlotter, HugeBoundsAreCutToTheTextBuffer) {
   boundtexts(bounds);
   EXPECT_EQ(std::strlen(bounds[0].text), 255u);
   EXPECT_EQ(std::strncmp(bounds[0].text, "x :-1000000000", 14), 0);
-  legendtext lines[16];
+  legendtext lines[LEGEND_MAX];
   legendtexts(lines);
   EXPECT_EQ(std::strlen(lines[4].text), 255u);
   drawmode = 0;

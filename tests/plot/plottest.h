@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "formula/bank.h"
@@ -89,4 +90,24 @@ class PlotTest : public ::testing::Test {
     ASSERT_NE(plotter, nullptr);
   }
   void TearDown() override { closeplotter(); }
+};
+
+// Frames of the multi-formula plotter driven button by button, and its legend read back.
+class PlotFrames : public PlotTest {
+ protected:
+  // One input step with `button` pressed (-1 none), then released.
+  static void press(int button);
+  // One input step with `button` held for `ticks` ticks.
+  static void hold(int button, int ticks);
+  // The first frame on the bank as it is: the curves sampled.
+  static void start() {
+    neuplottern = 1;
+    press(-1);
+  }
+  // The texts of the legend's mini-font lines from row `from` to row `to`, top to bottom.
+  static std::vector<std::string> minilines(int from, int to);
+  // The read-out below the mode (the hints of the snapped cross-hair sit higher).
+  static std::vector<std::string> readout() { return minilines(171, 239); }
+  // The plot square of the screen after a drawing step, row by row.
+  static std::vector<rgb> drawnsquare();
 };

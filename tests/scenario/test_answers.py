@@ -1,5 +1,7 @@
-"""Answers from the graph with the real program: the stick click puts the cross-hair on a zero."""
+"""Answers from the graph with the real program: the stick click puts the cross-hair on a zero,
+and the area between two zeros is shaded and read out."""
 
+import math
 import os
 import sys
 import unittest
@@ -48,6 +50,46 @@ class AnswersTest(ScenarioTest):
             self.assertTrue(s.text_shown(shot, 3, 244, 5, "x :-6.000"))
             self.assertTrue(s.text_shown(shot, 3, 244, 20, "x :6.000"))
             s.press("Return")
+            s.pause(0.3)
+            self.assertEqual(s.quit(), 0)
+
+    def test_area_between_the_zeros_of_the_parabola(self):
+        with Session(savefile=PARABOLA) as s:
+            s.press("Return")
+            self.wait_for(s, lambda sh: s.text_shown(sh, 3, 240, 170, "Mode: Show"),
+                          "the plotter did not open in Show mode")
+            s.pause(0.3)
+            s.press("space")     # Select: snapped to the parabola at x = 0
+            s.press("c", "c")    # its zero at sqrt 2, then around to the one at -sqrt 2
+            self.wait_for(s, lambda sh: s.text_shown(sh, 5, 240, 188, "X:-1.414213562"),
+                          "the cross-hair is not on the left zero")
+            s.press("a")         # the first bound
+            s.press("c", "c")    # the minimum, then the right zero
+            self.wait_for(s, lambda sh: s.text_shown(sh, 5, 240, 188, "X:1.414213562"),
+                          "the cross-hair is not on the right zero")
+            s.press("a")         # the second bound
+            # The integral of x^2 - 2 between its zeros, -(8/3) sqrt 2, with both bounds.
+            # In the curve's colour, like the curve's number.
+            shot = self.wait_for(s, lambda sh: self.shown_in(sh, 5, 246, 113, "=-3.771236166", RED),
+                                 "the read-out does not show the area")
+            self.assertTrue(s.text_shown(shot, 5, 240, 120, "a:-1.414213562"))
+            self.assertTrue(s.text_shown(shot, 5, 240, 127, "b:1.414213562"))
+            # The shade is red at half strength, between the x axis (row 120) and the curve
+            # (row 240 - (x^2 - 2 + 6) * 20 at column c, x = c / 20 - 6), between the zeros.
+            shaded = [(c, r) for c in range(240) for r in range(240)
+                      if close(shot.at(c, r), (127, 0, 0), 16)]
+            self.assertGreater(len(shaded), 300, "hardly anything is shaded")
+            for c, r in shaded:
+                wx = c / 20 - 6
+                self.assertLessEqual(abs(wx), math.sqrt(2), (c, r))
+                self.assertGreater(r, 120, (c, r))
+                self.assertLessEqual(r, 240 - (wx * wx - 2 + 6) * 20, (c, r))
+            s.press("a")         # a third press clears it
+            shot = self.wait_for(s, lambda sh: not self.shown_in(sh, 5, 246, 113, "=-3.771236166", RED),
+                                 "the area stays after the third press")
+            self.assertFalse(any(close(shot.at(c, r), (127, 0, 0), 16)
+                                 for c in range(240) for r in range(240)))
+            s.press("space", "x")
             s.pause(0.3)
             self.assertEqual(s.quit(), 0)
 

@@ -11,10 +11,12 @@
 #include "formula/token.h"
 #include "home/list.h"
 #include "options/options.h"
+#include "plot/areamark.h"
 #include "plot/crosshair.h"
 #include "plot/moreplotter.h"
 #include "plot/plotter.h"
 #include "plot/plotwindow.h"
+#include "plot/tangent.h"
 #include "shell/bankstart.h"
 #include "shell/cmdline.h"
 #include "shell/ending.h"
@@ -55,6 +57,8 @@ void freshstate() {
   plotterreset();
   moreplotterreset();
   crosshairreset();
+  areamarkreset();
+  tangentreset();
   tablereset();
   entrybegin();
   windowscreenreset();

@@ -46,8 +46,28 @@ void sinesum(int j, int tokens) {
   }
 }
 
+// [x * 50] + [x * 51] + ... of 1023 tokens: some 20,000 jumps over -6..6, more than any
+// area's work can place, so it runs out of work and answers "not sure".
+void staircases() {
+  fanzahl = 0;
+  sel = 0;
+  for (int t = 0; fanzahl + 8 <= 1021; t++) {
+    if (t > 0) neuzeichen("+");
+    neuzeichen("[ ]");
+    neuzeichen("(");
+    neuzeichen("x");
+    neuzeichen("*");
+    zahl(50 + t);
+    neuzeichen(")");
+  }
+  while (fanzahl + 2 <= 1023) {
+    neuzeichen("+");
+    neuzeichen("x");
+  }
+}
+
 // The formulas the figures are for: 0 "x" (1 token), 1 "x ^ 2 - 2" (a typical one),
-// 2 a sum of sines of 1023 tokens.
+// 2 a sum of sines of 1023 tokens, 3 the staircases of 1023 tokens.
 void formula(int which) {
   fanzahl = 0;
   sel = 0;
@@ -59,8 +79,10 @@ void formula(int which) {
     zahl(2);
     neuzeichen("-");
     zahl(2);
-  } else {
+  } else if (which == 2) {
     sinesum(0, 1023);
+  } else {
+    staircases();
   }
 }
 
@@ -79,23 +101,27 @@ void BM_slope(benchmark::State& state) {
 }
 BENCHMARK(BM_slope)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// Between the zeros of x^2 - 2 for the short formulas; -6..6 for the long one.
+// Between the zeros of x^2 - 2 for the short formulas; -6..6 for the long ones. The
+// counter "verdict" is the areaverdict (0 a value, 3 not sure).
 void BM_area(benchmark::State& state) {
   int which = static_cast<int>(state.range(0));
   formula(which);
   state.counters["tokens"] = fanzahl;
   punktprogramm p;
   merkeprogramm(&p);
-  double a = which == 2 ? -6 : -std::sqrt(2.0), b = -a;
+  double a = which >= 2 ? -6 : -std::sqrt(2.0), b = -a;
   long evaluations = 0;
+  int verdict = 0;
   for (auto _ : state) {
     arearesult r = areaof(p, a, b);
     evaluations = r.evaluations;
+    verdict = r.verdict;
     benchmark::DoNotOptimize(r);
   }
   state.counters["evaluations"] = static_cast<double>(evaluations);
+  state.counters["verdict"] = verdict;
 }
-BENCHMARK(BM_area)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_area)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // Fit y on a bank of 255 plotted formulas of 1023 tokens each.
 void BM_fity_fullbank(benchmark::State& state) {

@@ -351,7 +351,10 @@ static void travel(search* s, int id, const source& src, double a, double b, int
 static int proven(const enclosure& e) {
   if (e.v.nan || !(e.v.lo <= e.v.hi)) return UNKNOWN;
   // Values that rounding alone could make (a few doubles apart) have no turn worth a stop.
-  if (std::isfinite(e.v.lo) && key(e.v.hi) - key(e.v.lo) <= 8) return FLAT;
+  // (Taken unsigned: across 0 the two keys lie further apart than a signed 64-bit number.)
+  if (std::isfinite(e.v.lo) &&
+      static_cast<std::uint64_t>(key(e.v.hi)) - static_cast<std::uint64_t>(key(e.v.lo)) <= 8)
+    return FLAT;
   if (!(e.d.lo <= e.d.hi)) return UNKNOWN;
   // A slope of one sign but without a finite bound proves a staircase monotone, or a curve
   // beside a pole; across the pole itself the values run from one infinity through 0 to the

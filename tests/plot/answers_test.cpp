@@ -375,24 +375,30 @@ TEST(Answers, WhatLiesBetweenTheColumns) {
 }
 
 // Zoomed out, a column is 5 wide and holds a zero and a turn of sin x, or two: the stick
-// click still stops at every zero in the window, in order, each on the nearest double.
+// click still stops at every zero in the window, in order, each on the nearest double. The
+// same for 3 sin x, whose enclosures over a column run from below -2 to above 2.
 TEST(Answers, SinOnAWideWindowStopsAtEveryZero) {
-  antwortlage l = lage({{"sin", "(", "x", ")"}}, -600, 600);
-  std::vector<double> zeros;
-  double at = -600;
-  antwort a{};
-  for (int press = 0; press < 2000; press++) {
-    ASSERT_TRUE(naechsteantwort(&l, -1, at, &a));
-    ASSERT_NE(a.art, ART_MAYBEMORE) << "at " << at;
-    if (a.x <= at) break;  // wrapped around
-    if (a.art == ART_NULL) zeros.push_back(a.x);
-    at = a.x;
-  }
-  ASSERT_EQ(zeros.size(), 381u);
-  for (size_t i = 0; i < zeros.size(); i++) {
-    long double k = static_cast<long double>(static_cast<int>(i) - 190);
-    double truth = static_cast<double>(k * 3.14159265358979323846264338327950288L);
-    EXPECT_LE(ulps(zeros[i], truth), 1) << "zero " << i << " at " << zeros[i];
+  const std::vector<std::vector<const char*>> curves = {{"sin", "(", "x", ")"},
+                                                        {"sin", "(", "x", ")", "*", "3"}};
+  for (const auto& curve : curves) {
+    SCOPED_TRACE(curve.size());
+    antwortlage l = lage({curve}, -600, 600);
+    std::vector<double> zeros;
+    double at = -600;
+    antwort a{};
+    for (int press = 0; press < 2000; press++) {
+      ASSERT_TRUE(naechsteantwort(&l, -1, at, &a));
+      ASSERT_NE(a.art, ART_MAYBEMORE) << "at " << at;
+      if (a.x <= at) break;  // wrapped around
+      if (a.art == ART_NULL) zeros.push_back(a.x);
+      at = a.x;
+    }
+    ASSERT_EQ(zeros.size(), 381u);
+    for (size_t i = 0; i < zeros.size(); i++) {
+      long double k = static_cast<long double>(static_cast<int>(i) - 190);
+      double truth = static_cast<double>(k * 3.14159265358979323846264338327950288L);
+      EXPECT_LE(ulps(zeros[i], truth), 1) << "zero " << i << " at " << zeros[i];
+    }
   }
 }
 

@@ -25,12 +25,6 @@ int windowrefused = WREFUSE_NONE;
 
 namespace {
 
-constexpr int ROW_Y = 30;
-constexpr int ROW_H = 14;
-constexpr int MESSAGE_Y = 146;
-constexpr int PANEL_Y = 150;
-constexpr int HELP_Y = 232;
-
 struct Words {
   const char* german;
   const char* english;
@@ -205,12 +199,13 @@ void drawwindowscreen() {
   const char* title = say(TITLE);
   outtextxy(screen, 160 - 4 * static_cast<int>(std::strlen(title)), 5, title);
   if (windowpos >= 0 && windowpos < WROW_COUNT) {
-    SDL_Rect bar = {0, static_cast<Sint16>(ROW_Y + ROW_H * windowpos - 1), 320, ROW_H};
+    SDL_Rect bar = {0, static_cast<Sint16>(WINDOW_ROW_Y + WINDOW_ROW_H * windowpos - 1), 320,
+                    WINDOW_ROW_H};
     SDL_FillRect(screen, &bar, rgb(48, 48, 48));
   }
   char text[256];
   for (int row = 0; row < WROW_COUNT; row++) {
-    int py = ROW_Y + ROW_H * row;
+    int py = WINDOW_ROW_Y + WINDOW_ROW_H * row;
     if (row <= WROW_YMAX) {
       std::snprintf(text, sizeof text, "%s: %.10g", boundnames[row], *homebound(row));
     } else {
@@ -221,11 +216,12 @@ void drawwindowscreen() {
   }
   const char* message = refusaltext();
   if (windowentry) {
-    entrydraw(PANEL_Y, HELP_Y - 2, boundnames[windowpos <= WROW_YMAX ? windowpos : 0], message);
+    entrydraw(WINDOW_PANEL_Y, WINDOW_HELP_Y - 2, boundnames[windowpos <= WROW_YMAX ? windowpos : 0],
+              message);
   } else if (message) {
-    outtextxyklein(screen, 0, MESSAGE_Y, message);
+    outtextxyklein(screen, 0, WINDOW_MESSAGE_Y, message);
   }
   const char* helpline = say(HELP);
-  outtextxymini(screen, 320 - 4 * static_cast<int>(std::strlen(helpline)), HELP_Y, helpline);
+  outtextxymini(screen, 320 - 4 * static_cast<int>(std::strlen(helpline)), WINDOW_HELP_Y, helpline);
   imageflip(screen);
 }

@@ -2,6 +2,15 @@
 // given equal axes or set back to the standard -6..6. Opened with left on the formula list.
 #pragma once
 
+// Layout: row r's text at (40, WINDOW_ROW_Y + WINDOW_ROW_H * r) in the small font; a refusal
+// at WINDOW_MESSAGE_Y, or on the entry line that opens at WINDOW_PANEL_Y; the help line at
+// WINDOW_HELP_Y. The scenario tests read these.
+constexpr int WINDOW_ROW_Y = 30;
+constexpr int WINDOW_ROW_H = 14;
+constexpr int WINDOW_MESSAGE_Y = 146;
+constexpr int WINDOW_PANEL_Y = 150;
+constexpr int WINDOW_HELP_Y = 232;
+
 // Rows of the screen, top to bottom.
 enum windowrow {
   WROW_XMIN = 0,

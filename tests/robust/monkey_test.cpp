@@ -33,8 +33,10 @@
 #include "home/list.h"
 #include "inprocess.h"
 #include "options/options.h"
+#include "plot/areamark.h"
 #include "plot/moreplotter.h"
 #include "plot/plotter.h"
+#include "plot/tangent.h"
 #include "shell/images.h"
 #include "shell/loop.h"
 #include "shell/notice.h"
@@ -241,6 +243,7 @@ struct Figures {
   long steps = 0, events = 0, frames = 0, restarts = 0, bursts = 0;
   long visits[SCREENS] = {}, passes[SCREENS] = {};
   int deepest = 0, fullbank = 0, fullformula = 0;
+  long tangents = 0, areas = 0;  // passes of a plotter with the tangent on, with a fixed area
 };
 
 // The scripted event source and the clock.
@@ -333,7 +336,21 @@ struct Monkey {
         break;
       case PLOT:
       case MOREPLOT:
-        if (rng.chance(0.3)) {
+        if (rng.chance(0.4)) {
+          // Snapped: the tangent, an area from here to a point or two further on, a walk
+          // with both shown, then free again (or not, and on with the random presses).
+          if (rng.chance(0.5)) tap(BTN_L, 1);
+          tap(BTN_SELECT, 1);
+          if (rng.chance(0.7)) tap(BTN_B, 1);
+          tap(BTN_A, 1);
+          tap(BTN_CLICK, 1 + rng.below(3));
+          tap(BTN_A, 1);
+          int walk = rng.chance(0.5) ? -BTN_RIGHT : -BTN_LEFT;
+          for (int i = 0, n = rng.below(120); i < n; i++) plan.push_back({walk});
+          plan.push_back({});
+          if (rng.chance(0.3)) tap(BTN_UP, 1);
+          if (rng.chance(0.5)) tap(rng.chance(0.5) ? BTN_A : BTN_SELECT, 1);
+        } else if (rng.chance(0.4)) {
           tap(BTN_B, 20 + rng.below(1500));  // zoom out until the bounds overflow
         } else {
           // Zoom in on a small rectangle again and again, down to nothing.
@@ -409,6 +426,8 @@ struct Monkey {
     fig.steps++;
     Screen s = current();
     fig.passes[s]++;
+    if ((s == PLOT || s == MOREPLOT) && tangenton()) fig.tangents++;
+    if ((s == PLOT || s == MOREPLOT) && areamarks() == 2) fig.areas++;
     if (s == MENU && laststep != MENU) fig.visits[MENU]++;
     laststep = s;
     for (int b = 0; b < BUTTON_COUNT; b++)
@@ -449,7 +468,7 @@ struct Monkey {
       }
       return;
     }
-    const double burstchance[SCREENS] = {0.02, 0.006, 0.006, 0, 0.01, 0.01, 0.01, 0.02, 0.02, 0, 0};
+    const double burstchance[SCREENS] = {0.02, 0.006, 0.006, 0, 0.01, 0.03, 0.03, 0.02, 0.02, 0, 0};
     if (rng.chance(burstchance[s])) {
       burst(s);
       return;
@@ -591,9 +610,9 @@ std::string report(const Figures& f, std::uint64_t seed) {
   std::snprintf(line, sizeof line,
                 "monkey seed %llu: %ld passes, %ld button events, %ld frames, %ld bursts, "
                 "%ld program restarts, deepest nesting %d, full bank reached %d times, "
-                "full formula %d times\n",
+                "full formula %d times, %ld passes with the tangent, %ld with a fixed area\n",
                 static_cast<unsigned long long>(seed), f.steps, f.events, f.frames, f.bursts,
-                f.restarts, f.deepest, f.fullbank, f.fullformula);
+                f.restarts, f.deepest, f.fullbank, f.fullformula, f.tangents, f.areas);
   out += line;
   for (int s = 0; s < SCREENS; s++) {
     std::snprintf(line, sizeof line, "  %-14s %7ld visits %10ld passes\n", screennames[s],
@@ -634,6 +653,12 @@ std::deque<std::vector<int>> session() {
     tap({BTN_X});         // back in the editor
     tap({BTN_L, BTN_R});  // store it
     tap({BTN_START});     // plot the bank
+    tap({BTN_SELECT});    // snapped to x + 5
+    tap({BTN_B});         // its tangent
+    tap({BTN_A});         // an area from x = 0...
+    tap({BTN_CLICK});     // ...to its zero at -5, the next point around
+    tap({BTN_A});
+    tap({BTN_SELECT});  // free again
     tap({BTN_B});
     tap({BTN_L});  // Move mode
     tap({BTN_RIGHT});
@@ -773,6 +798,8 @@ TEST(Session, TypingPlottingOptionsAndQuittingLeaveNothingAllocated) {
   EXPECT_TRUE(m.ending) << "the session ended before its script";
   for (Screen s : {EDIT, CALC, MENU, OPTIONS, PLOT, MOREPLOT, TABLE})
     EXPECT_GE(m.fig.visits[s], 2) << screennames[s];
+  EXPECT_GT(m.fig.tangents, 0) << "the tangent never came";
+  EXPECT_GT(m.fig.areas, 0) << "no area was fixed";
   EXPECT_EQ(megaanzahl, 2);
 #if ZUVIK_LEAKCHECK
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks: see the report above";

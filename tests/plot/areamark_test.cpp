@@ -10,6 +10,8 @@
 #include "formula/bank.h"
 #include "plot/crosshair.h"
 #include "plot/plotscreen.h"
+#include "plot/plotter.h"
+#include "plot/tangent.h"
 #include "plottest.h"
 
 namespace {
@@ -178,6 +180,26 @@ TEST_F(AreaMark, FreeingTheCrossHairClearsTheAreaAndGivesABackToTheZoom) {
   EXPECT_EQ(areamarks(), 0);
   press(BTN_A);
   EXPECT_EQ(inzoomplus, 2);  // Show mode: the zoom starts at the cross-hair
+}
+
+// The single plotter shares the input step: the working formula's tangent and area.
+TEST_F(AreaMark, TheSinglePlotterHasTheToolsToo) {
+  workingformula({"x", "^", "2", "-", "2"});
+  auto frame = [](int button) {
+    if (button >= 0) keys[button] = 1;
+    moveplotter();
+    neuplottern = 0;
+    if (button >= 0) keys[button] = 0;
+  };
+  neuplottern = 1;
+  frame(-1);
+  drawmode = 1;
+  for (int button : {BTN_SELECT, BTN_B, BTN_CLICK, BTN_CLICK, BTN_A, BTN_CLICK, BTN_CLICK, BTN_A})
+    frame(button);
+  EXPECT_TRUE(tangenton());
+  EXPECT_EQ(areamarks(), 2);
+  EXPECT_EQ(area(), (std::vector<std::string>{"=-3.771236166", "a:-1.414213562", "b:1.414213562"}));
+  EXPECT_EQ(minilines(92, 106), (std::vector<std::string>{"Tangente:", "y=2.828427125x", "-4"}));
 }
 
 }  // namespace

@@ -158,7 +158,8 @@ class Browser:
             "Up": (38, "ArrowUp", "ArrowUp"), "Return": (13, "Enter", "Enter"),
             "Escape": (27, "Escape", "Escape"), "l": (76, "l", "KeyL"), "r": (82, "r", "KeyR"),
             "y": (89, "y", "KeyY"), "Prior": (33, "PageUp", "PageUp"), "x": (88, "x", "KeyX"),
-            "Down": (40, "ArrowDown", "ArrowDown"), "Right": (39, "ArrowRight", "ArrowRight")}
+            "Down": (40, "ArrowDown", "ArrowDown"), "Right": (39, "ArrowRight", "ArrowRight"),
+            "Left": (37, "ArrowLeft", "ArrowLeft"), "c": (67, "c", "KeyC")}
 
     def key(self, name, down):
         code, key, dom = self.KEYS[name]

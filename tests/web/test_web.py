@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "scenario"))
 sys.path.insert(0, os.path.join(HERE, "..", "robust"))
 sys.path.insert(0, HERE)
 
-from savefile import T_X, encode, number  # noqa: E402
+from savefile import T_HOCH, T_MINUS, T_X, encode, number  # noqa: E402
 from zuvik_session import ScenarioTest, Session  # noqa: E402
 from cdp import Browser, Server, find_chromium  # noqa: E402
 
@@ -32,6 +32,9 @@ TWO_FORMULAS = encode([[T_X], [number(2)]], colours=[3, 7], flags=[1, 1])
 
 # One formula, "x" in colour 9, plotted; German, 25 percent, Move mode.
 ONE_FORMULA = encode([[T_X]], colours=[9], flags=[1])
+
+# x ^ 2 - 2 in colour 3, plotted; German, 25 percent, Show mode.
+PARABOLA = encode([[T_X, T_HOCH, number(2), T_MINUS, number(2)]], colours=[3], flags=[1], drawmode=1)
 
 
 def rgb565(pixels):
@@ -300,6 +303,32 @@ class WebTest(PageTest):
         buttons = b.eval("(() => { const t = {}; for (const e of document.querySelectorAll('[data-button]'))"
                          " t[e.dataset.button] = e.textContent; return t; })()")
         self.assertEqual({k: buttons[k] for k in self.CONSOLE_BUTTONS}, self.CONSOLE_BUTTONS)
+
+    def test_window_tangent_and_area_as_on_the_desktop(self):
+        """A window of one's own typed on the window screen, then in the plotter the snapped
+        cross-hair's tangent and the area between the zeros: the same frames as the desktop's."""
+        b = self.browser
+        keys = [["Left"], ["Down"], ["a"], ["b"], ["Return"], ["x"],  # x max 5 on the window screen
+                ["Return"], ["space"],                                # plot, snap to the parabola
+                ["c"], ["c"], ["a"], ["c"], ["c"], ["a"], ["b"]]      # area between the zeros, tangent
+        frames = {}
+        with Session(savefile=PARABOLA) as s:
+            for i, key in enumerate(keys):
+                s.press(*key)
+                if i in (4, 14):
+                    s.pause(0.5)
+                    frames[i] = s.screenshot()
+        self.open_page("#bank=" + base64.urlsafe_b64encode(PARABOLA).decode().rstrip("="))
+        b.wait("getComputedStyle(document.getElementById('offer')).display !== 'none'", "the link's offer")
+        b.eval("document.getElementById('agree').click()")
+        time.sleep(0.5)
+        b.wait("typeof Module !== 'undefined' && Module.zuvikFrames > 1 && location.hash === ''",
+               "the page with the link's bank")
+        for i, key in enumerate(keys):
+            b.press(*key)
+            if i in (4, 14):
+                time.sleep(0.5)
+                self.assert_same_frame(frames[i], b.frame(), "window screen" if i == 4 else "tangent and area")
 
     def damaged_link_refused(self):
         b = self.browser

@@ -16,7 +16,7 @@
 #include "formula/rechne.h"
 #include "formula/syntax.h"
 #include "formula/token.h"
-#include "fuzz_input.h"
+#include "fuzz_screen.h"
 #include "gfx/font.h"
 #include "options/options.h"
 #include "plot/areamark.h"
@@ -31,17 +31,7 @@
 #include "window/fit.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The real 16-bit screen on SDL's dummy driver, with the fonts and images, so drawing
-  // runs in full.
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_VIDEO) < 0) std::abort();
-  screen = SDL_SetVideoMode(320, 240, 16, 0);
-  if (!screen) std::abort();
-  char here[4096];
-  if (!getcwd(here, sizeof here) || chdir(ZUVIK_SOURCE_DIR) != 0) std::abort();
-  inittext();
-  initimg();
-  if (chdir(here) != 0) std::abort();
+  openfuzzscreen(ZUVIK_SOURCE_DIR, true);
   openplotter();
   if (!plotter) std::abort();
   return 0;
@@ -49,24 +39,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 static void check(bool ok) {
   if (!ok) std::abort();
-}
-
-// Up to `limit` tokens into the working formula; a number is small or any double.
-static void takeshort(FuzzInput& in, int limit) {
-  int count = 0;
-  while (!in.empty() && count < limit) {
-    unsigned short code = in.takecode();
-    formel[count] = code;
-    zahlen[count] = 0;
-    stellen[count] = 0;
-    if (code == T_ZAHL) {
-      unsigned b = static_cast<unsigned>(in.take(1));
-      zahlen[count] = b == 0xFF ? in.takedouble() : static_cast<double>(b % 16) - 4;
-    }
-    count++;
-  }
-  fanzahl = static_cast<unsigned short>(count);
-  sel = count;
 }
 
 // Curves of every kind the tools meet: smooth, with corners, jumps, poles, domain edges,
@@ -124,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < formulas; i++) {
     unsigned kind = static_cast<unsigned>(in.take(1));
     if (kind < 192) takeshape(in, kind);
-    else takeshort(in, static_cast<int>(in.take(1) % 41));
+    else takeshortformula(in, static_cast<int>(in.take(1) % 41));
     neuformel();
     farben[megaanzahl - 1] = static_cast<unsigned char>(in.take(1) % 15);
     selected[megaanzahl - 1] = static_cast<unsigned char>(in.take(1) % 2);
@@ -133,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The single plotter plots the working formula, which the editor checks first.
   bool single = in.take(1) % 2 == 1;
   if (single) {
-    takeshort(in, static_cast<int>(in.take(1) % 41));
+    takeshortformula(in, static_cast<int>(in.take(1) % 41));
     if (checkformel() != 0) single = false;
   }
   sprache = static_cast<int>(in.take(1) % 3);

@@ -11,7 +11,7 @@
 #include "formula/bank.h"
 #include "formula/rechne.h"
 #include "formula/token.h"
-#include "fuzz_input.h"
+#include "fuzz_screen.h"
 #include "gfx/font.h"
 #include "plot/plotwindow.h"
 #include "shell/images.h"
@@ -19,34 +19,8 @@
 #include "table/table.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The real 16-bit screen on SDL's dummy driver, with the fonts, so drawing runs in full.
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_VIDEO) < 0) std::abort();
-  screen = SDL_SetVideoMode(320, 240, 16, 0);
-  if (!screen) std::abort();
-  char here[4096];
-  if (!getcwd(here, sizeof here) || chdir(ZUVIK_SOURCE_DIR) != 0) std::abort();
-  inittext();
-  if (chdir(here) != 0) std::abort();
+  openfuzzscreen(ZUVIK_SOURCE_DIR, false);
   return 0;
-}
-
-// A formula of at most `limit` tokens into the working formula.
-static void takeshort(FuzzInput& in, int limit) {
-  int count = 0;
-  while (!in.empty() && count < limit) {
-    unsigned short code = in.takecode();
-    formel[count] = code;
-    zahlen[count] = 0;
-    stellen[count] = 0;
-    if (code == T_ZAHL) {
-      unsigned b = static_cast<unsigned>(in.take(1));
-      zahlen[count] = b == 0xFF ? in.takedouble() : static_cast<double>(b % 16);
-    }
-    count++;
-  }
-  fanzahl = static_cast<unsigned short>(count);
-  sel = count;
 }
 
 static void check(bool ok) {
@@ -73,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The bank: up to six formulas of up to 64 tokens, any colour byte, any plot flag.
   int formulas = static_cast<int>(in.take(1) % 7);
   for (int i = 0; i < formulas; i++) {
-    takeshort(in, static_cast<int>(in.take(1) % 65));
+    takeshortformula(in, static_cast<int>(in.take(1) % 65));
     neuformel();
     farben[megaanzahl - 1] = static_cast<unsigned char>(in.take(1));
     selected[megaanzahl - 1] = static_cast<unsigned char>(in.take(1) % 3);

@@ -11,7 +11,7 @@
 #include "formula/bank.h"
 #include "formula/rechne.h"
 #include "formula/token.h"
-#include "fuzz_input.h"
+#include "fuzz_screen.h"
 #include "gfx/font.h"
 #include "plot/plotwindow.h"
 #include "shell/images.h"
@@ -20,14 +20,7 @@
 #include "window/windowscreen.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_VIDEO) < 0) std::abort();
-  screen = SDL_SetVideoMode(320, 240, 16, 0);
-  if (!screen) std::abort();
-  char here[4096];
-  if (!getcwd(here, sizeof here) || chdir(ZUVIK_SOURCE_DIR) != 0) std::abort();
-  inittext();
-  if (chdir(here) != 0) std::abort();
+  openfuzzscreen(ZUVIK_SOURCE_DIR, false);
   return 0;
 }
 

@@ -18,13 +18,6 @@ namespace {
 
 class AreaMark : public PlotFrames {
  protected:
-  static void snapat(int column) {
-    start();
-    drawmode = 1;
-    xx = column;
-    press(BTN_SELECT);
-    ASSERT_GE(answercurve(), 0);
-  }
   static std::vector<std::string> area() { return minilines(113, 127); }
   static std::vector<std::string> hints() { return minilines(68, 82); }
 };
@@ -40,7 +33,7 @@ rgb onscreen(int r, int g, int b) {
 
 TEST_F(AreaMark, BetweenTheZerosOfAParabolaFromMarkToMark) {
   bankformula({"x", "^", "2", "-", "2"}, 3);
-  snapat(120);
+  ASSERT_TRUE(snapat(120));
   EXPECT_EQ(hints(), (std::vector<std::string>{"(A) Fl\xe4"
                                                "che ab hier",
                                                "(B) Tangente",
@@ -103,8 +96,8 @@ TEST_F(AreaMark, BetweenTheZerosOfAParabolaFromMarkToMark) {
 }
 
 TEST_F(AreaMark, AboveTheAxisIsShadedSolidBelowItEveryOtherRow) {
-  bankformula({"x"}, 7);  // green
-  snapat(80);             // x = -2
+  bankformula({"x"}, 7);    // green
+  ASSERT_TRUE(snapat(80));  // x = -2
   press(BTN_A);
   hold(BTN_RIGHT, 120);  // x = 4
   press(BTN_A);
@@ -143,7 +136,7 @@ TEST_F(AreaMark, WhereThereIsNoNumberItSaysWhyInBothLanguages) {
     thetime = 1;
     workingformula(r.formula);
     neuformel();
-    snapat(r.from);
+    ASSERT_TRUE(snapat(r.from));
     press(BTN_A);
     hold(r.to > r.from ? BTN_RIGHT : BTN_LEFT, std::abs(r.to - r.from));
     press(BTN_A);
@@ -157,7 +150,7 @@ TEST_F(AreaMark, WhereThereIsNoNumberItSaysWhyInBothLanguages) {
 TEST_F(AreaMark, TheOpenBoundFollowsTheSnappedCurveAFixedAreaStaysWithItsOwn) {
   bankformula({"x"}, 9);
   bankformula({"0", "*", "x", "+", "1"}, 3);
-  snapat(120);  // on x, at 0
+  ASSERT_TRUE(snapat(120));  // on x, at 0
   ASSERT_EQ(answercurve(), 0);
   press(BTN_A);
   hold(BTN_RIGHT, 20);  // x = 1
@@ -173,7 +166,7 @@ TEST_F(AreaMark, TheOpenBoundFollowsTheSnappedCurveAFixedAreaStaysWithItsOwn) {
 
 TEST_F(AreaMark, FreeingTheCrossHairClearsTheAreaAndGivesABackToTheZoom) {
   bankformula({"x"}, 9);
-  snapat(120);
+  ASSERT_TRUE(snapat(120));
   press(BTN_A);
   ASSERT_EQ(areamarks(), 1);
   press(BTN_SELECT);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "plot/crosshair.h"
 #include "plot/moreplotter.h"
 #include "plot/plotscreen.h"
 
@@ -18,6 +19,14 @@ void PlotFrames::hold(int button, int ticks) {
   moremoveplotter();
   keys[button] = 0;
   thetime = 1;
+}
+
+bool PlotFrames::snapat(int column) {
+  start();
+  drawmode = 1;
+  xx = column;
+  press(BTN_SELECT);
+  return answercurve() >= 0;
 }
 
 std::vector<std::string> PlotFrames::minilines(int from, int to) {

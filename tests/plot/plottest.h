@@ -104,6 +104,9 @@ class PlotFrames : public PlotTest {
     neuplottern = 1;
     press(-1);
   }
+  // The first frame, then Show mode and Select at column `column`: snapped to the curve
+  // nearest the cross-hair's row there. Whether it snapped.
+  static bool snapat(int column);
   // The texts of the legend's mini-font lines from row `from` to row `to`, top to bottom.
   static std::vector<std::string> minilines(int from, int to);
   // The read-out below the mode (the hints of the snapped cross-hair sit higher).

@@ -13,17 +13,7 @@
 
 namespace {
 
-class Tangent : public PlotFrames {
- protected:
-  // Snapped to the first curve at column `column` of the default window.
-  static void snapat(int column) {
-    start();
-    drawmode = 1;
-    xx = column;
-    press(BTN_SELECT);
-    ASSERT_EQ(answercurve(), 0);
-  }
-};
+class Tangent : public PlotFrames {};
 
 TEST_F(Tangent, TheLineIsCutToTheInsideOfTheSquare) {
   struct row {
@@ -55,7 +45,7 @@ TEST_F(Tangent, TheLineIsCutToTheInsideOfTheSquare) {
 
 TEST_F(Tangent, BWhileSnappedDrawsTheDashedTangentAndReadsItsEquation) {
   bankformula({"x", "^", "2", "-", "2"}, 3);
-  snapat(140);  // x = 1: y = -1, slope 2, the tangent y = 2x - 3
+  ASSERT_TRUE(snapat(140));  // x = 1: y = -1, slope 2, the tangent y = 2x - 3
   std::vector<rgb> without = drawnsquare();
   press(BTN_B);
   EXPECT_TRUE(tangenton());
@@ -94,7 +84,7 @@ TEST_F(Tangent, BWhileSnappedDrawsTheDashedTangentAndReadsItsEquation) {
 
 TEST_F(Tangent, ThereIsNoneWhereTheCurveHasNoSlope) {
   bankformula({"| |", "(", "x", ")"}, 9);
-  snapat(120);  // the corner at 0
+  ASSERT_TRUE(snapat(120));  // the corner at 0
   std::vector<rgb> without = drawnsquare();
   press(BTN_B);
   EXPECT_EQ(minilines(92, 106), (std::vector<std::string>{"keine Tangente"}));
@@ -107,7 +97,7 @@ TEST_F(Tangent, ThereIsNoneWhereTheCurveHasNoSlope) {
 
 TEST_F(Tangent, FreeingTheCrossHairTakesItAwayAndGivesBBackToTheZoom) {
   bankformula({"x"}, 9);
-  snapat(120);
+  ASSERT_TRUE(snapat(120));
   press(BTN_B);
   ASSERT_TRUE(tangenton());
   EXPECT_EQ(vonx, -6);  // B did not zoom out

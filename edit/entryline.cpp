@@ -35,19 +35,6 @@ constexpr Words texts[5] = {
 
 const char* say(int t) { return sprache == 0 ? texts[t].german : texts[t].english; }
 
-Uint32 rgb(int r, int g, int b) {
-  return screen ? SDL_MapRGB(screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                             static_cast<Uint8>(b))
-                : 0;
-}
-
-void fill(int px, int py, int w, int h, Uint32 colour) {
-  if (!screen) return;
-  SDL_Rect r = {static_cast<Sint16>(px), static_cast<Sint16>(py), static_cast<Uint16>(w),
-                static_cast<Uint16>(h)};
-  SDL_FillRect(screen, &r, colour);
-}
-
 }  // namespace
 
 void entrybegin() {
@@ -84,8 +71,8 @@ double entryvalue() { return entryn; }
 const char* entrynonumber() { return say(4); }
 
 void entrydraw(int top, int bottom, const char* name, const char* message) {
-  fill(0, top, 320, bottom - top, rgb(0, 0, 0));
-  fill(0, top, 320, 1, rgb(128, 128, 128));
+  fillrect(screen, 0, top, 320, bottom - top, mapcolour(screen, 0, 0, 0));
+  fillrect(screen, 0, top, 320, 1, mapcolour(screen, 128, 128, 128));
   char text[96];
   char number[64] = "";
   if (entrytyped) std::snprintf(number, sizeof number, "%.*f", entryp, entryn);
@@ -99,7 +86,8 @@ void entrydraw(int top, int bottom, const char* name, const char* message) {
     for (int c = 0; c < 3; c++) {
       int px = 8 + 16 * c;
       int py = top + 21 + 14 * r;
-      if (c == column && r == row) fill(px - 2, py - 1, 12, 15, rgb(64, 64, 64));
+      if (c == column && r == row)
+        fillrect(screen, px - 2, py - 1, 12, 15, mapcolour(screen, 64, 64, 64));
       char d[2] = {static_cast<char>('1' + 3 * r + c), '\0'};
       outtextxyklein(screen, px, py, d);
     }

@@ -17,6 +17,18 @@ void closeimage(SDL_Surface* img) {
   if (img) SDL_FreeSurface(img);
 }
 
+Uint32 mapcolour(SDL_Surface* s, int r, int g, int b) {
+  if (!s) return 0;
+  return SDL_MapRGB(s->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b));
+}
+
+void fillrect(SDL_Surface* s, int x, int y, int w, int h, Uint32 colour) {
+  if (!s || w <= 0 || h <= 0) return;
+  SDL_Rect r = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+                static_cast<Uint16>(h)};
+  SDL_FillRect(s, &r, colour);
+}
+
 void eraseall(SDL_Surface* s, Uint32 colour) {
   if (!s) return;
   // The fixed 320 x 240 rectangle, whatever the surface's size; SDL clips it.

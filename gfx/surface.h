@@ -7,6 +7,12 @@
 void drawimage(SDL_Surface* dst, int x, int y, SDL_Surface* img);
 // Frees the surface; null does nothing.
 void closeimage(SDL_Surface* img);
+// The pixel value of the colour (r, g, b), each 0..255, in the surface's format; 0 without a
+// surface.
+Uint32 mapcolour(SDL_Surface* s, int r, int g, int b);
+// Fills the rectangle with a pixel value in the surface's format; SDL clips it. Nothing
+// without a surface or for a rectangle without width or height.
+void fillrect(SDL_Surface* s, int x, int y, int w, int h, Uint32 colour);
 // Fills the fixed rectangle 0, 0, 320 x 240 with a pixel value in the surface's format.
 void eraseall(SDL_Surface* s, Uint32 colour);
 // Writes a 24-bit pixel: `first` to byte 2, `second` to byte 1, `third` to byte 0 of the

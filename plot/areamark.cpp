@@ -79,7 +79,7 @@ void drawareashade() {
   const plotcurve& pc = plottedcurve(curve);
   if (!pc.values || pc.colour >= 15) return;
   const unsigned char* f = plotfarben[pc.colour];  // putpixel's order: blue, green, red shown
-  Uint16 shade = static_cast<Uint16>(SDL_MapRGB(screen->format, f[2] / 2, f[1] / 2, f[0] / 2));
+  Uint16 shade = static_cast<Uint16>(mapcolour(screen, f[2] / 2, f[1] / 2, f[0] / 2));
   double lo = std::fmin(a, b), hi = std::fmax(a, b);
   double axis = rowat(0);
   if (axis != axis) return;

@@ -74,7 +74,7 @@ void drawtangent() {
   if (!screen || !current(&s, &at) || !s.exists) return;
   double c0, r0, c1, r1;
   if (!tangentends(at, s.y, s.value, &c0, &r0, &c1, &r1)) return;
-  Uint16 white = static_cast<Uint16>(SDL_MapRGB(screen->format, 255, 255, 255));
+  Uint16 white = static_cast<Uint16>(mapcolour(screen, 255, 255, 255));
   bool lock = SDL_MUSTLOCK(screen);
   if (lock && SDL_LockSurface(screen) != 0) return;
   // Dashes of three pixels with gaps of three along the longer axis: no curve is dashed.

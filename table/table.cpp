@@ -74,19 +74,6 @@ constexpr Words texts[TEXTS] = {
 
 const char* say(Text t) { return sprache == 0 ? texts[t].german : texts[t].english; }
 
-Uint32 rgb(int r, int g, int b) {
-  return screen ? SDL_MapRGB(screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                             static_cast<Uint8>(b))
-                : 0;
-}
-
-void fill(int px, int py, int w, int h, Uint32 colour) {
-  if (!screen) return;
-  SDL_Rect r = {static_cast<Sint16>(px), static_cast<Sint16>(py), static_cast<Uint16>(w),
-                static_cast<Uint16>(h)};
-  SDL_FillRect(screen, &r, colour);
-}
-
 // Gives every lit pixel of the rectangle the plot colour c, as the plotters show it.
 void tintplot(int px, int py, int w, int h, int c) {
   if (c < 0 || c > 14) return;
@@ -355,7 +342,7 @@ void tableframe(TableFrame* f) {
 void drawtable() {
   TableFrame f;
   tableframe(&f);
-  eraseall(screen, rgb(0, 0, 0));
+  eraseall(screen, mapcolour(screen, 0, 0, 0));
   char text[128];
   char a[32], b[32];
   fullvalue(a, sizeof a, tabstart);
@@ -363,7 +350,8 @@ void drawtable() {
   std::snprintf(text, sizeof text, "(A) Start = %s    (B) %s = %s", a, say(STEPNAME), b);
   outtextxymini(screen, 0, 1, text);
 
-  fill(0, TABLE_ROW_Y + TABLE_ROW_H * f.highlight - 1, 320, TABLE_ROW_H, rgb(48, 48, 48));
+  fillrect(screen, 0, TABLE_ROW_Y + TABLE_ROW_H * f.highlight - 1, 320, TABLE_ROW_H,
+           mapcolour(screen, 48, 48, 48));
 
   rightaligned(TABLE_COLUMN_W - 8, TABLE_HEAD_Y, "x");
   if (tabcol > 0) outtextxyklein(screen, TABLE_COLUMN_W, TABLE_HEAD_Y, "<");

@@ -60,12 +60,6 @@ double* homebound(int row) {
   }
 }
 
-Uint32 rgb(int r, int g, int b) {
-  return screen ? SDL_MapRGB(screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                             static_cast<Uint8>(b))
-                : 0;
-}
-
 void act(int row) {
   windowrefused = WREFUSE_NONE;
   if (row <= WROW_YMAX) {
@@ -195,13 +189,12 @@ void movewindowscreen() {
 
 void drawwindowscreen() {
   if (!screen) return;
-  eraseall(screen, rgb(0, 0, 0));
+  eraseall(screen, mapcolour(screen, 0, 0, 0));
   const char* title = say(TITLE);
   outtextxy(screen, 160 - 4 * static_cast<int>(std::strlen(title)), 5, title);
   if (windowpos >= 0 && windowpos < WROW_COUNT) {
-    SDL_Rect bar = {0, static_cast<Sint16>(WINDOW_ROW_Y + WINDOW_ROW_H * windowpos - 1), 320,
-                    WINDOW_ROW_H};
-    SDL_FillRect(screen, &bar, rgb(48, 48, 48));
+    fillrect(screen, 0, WINDOW_ROW_Y + WINDOW_ROW_H * windowpos - 1, 320, WINDOW_ROW_H,
+             mapcolour(screen, 48, 48, 48));
   }
   char text[256];
   for (int row = 0; row < WROW_COUNT; row++) {

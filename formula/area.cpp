@@ -124,7 +124,7 @@ void breakpoints(work& w, double lo, double hi, std::uint64_t plo, std::uint64_t
   while (plo != phi && w.evaluations < w.budget) {
     double a = lo, b = hi;
     std::uint64_t pb = phi;
-    for (int i = 0; i < BISECTIONS; i++) {
+    for (int i = 0; i < BISECTIONS && w.evaluations < w.budget; i++) {
       double m = 0.5 * a + 0.5 * b;
       if (!(m > a && m < b)) break;
       std::uint64_t pm = pieceat(w, m);
@@ -143,10 +143,9 @@ void breakpoints(work& w, double lo, double hi, std::uint64_t plo, std::uint64_t
 }
 
 arearesult ordered(punktprogramm& p, double a, double b) {
-  // Fewer evaluations for a long program, so that the work, not their count, is bounded:
-  // about 4 million instructions (some 20 ms for 1023 tokens).
+  // Fewer evaluations for a long program, so that the work, not their count, is bounded.
   long steps = static_cast<long>(p.schritte.size()) + 1;
-  long budget = std::min(AREA_EVALUATIONS, std::max(600L, 4000000L / steps));
+  long budget = std::min(AREA_EVALUATIONS, std::max(600L, AREA_INSTRUCTIONS / steps));
   work w = {&p, budget, 0, false};
   arearesult res = {AREA_VALUE, 0, 0, 0};
   auto finish = [&](int verdict) {
@@ -161,7 +160,7 @@ arearesult ordered(punktprogramm& p, double a, double b) {
   cuts.push_back(a);
   double prevx = a;
   std::uint64_t prevp = pieceat(w, a);
-  for (int i = 1; i <= GRID; i++) {
+  for (int i = 1; i <= GRID && w.evaluations < w.budget; i++) {
     double t = static_cast<double>(i) / GRID;
     double xi = i == GRID ? b : a * (1 - t) + b * t;
     std::uint64_t pi = pieceat(w, xi);

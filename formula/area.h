@@ -19,9 +19,11 @@ struct arearesult {
 };
 
 // Evaluations one integral may take at most: enough for 1e-10 relative accuracy on every
-// smooth piece of a typical formula. A long program gets fewer (about 4 million
-// instructions in all, at least 600), so that a formula of 1023 tokens answers within 50 ms.
+// smooth piece of a typical formula. A long program gets fewer, AREA_INSTRUCTIONS in all
+// (at least 600 evaluations), so that a formula of 1023 tokens answers within 50 ms even
+// where every evaluation looks at both sides of a point (some 20 ns an instruction here).
 constexpr long AREA_EVALUATIONS = 12000;
+constexpr long AREA_INSTRUCTIONS = 1500000;
 
 // The integral of p from a to b, within 1e-10 of the integral of |f| where f is smooth
 // between its breakpoints. Splits at breakpoints (domain edges, jumps, corners, poles)

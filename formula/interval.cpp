@@ -299,11 +299,13 @@ static interval power(const interval& a, const interval& b) {
 }
 
 // The remainder in single precision. Within one period (the same whole quotient and no
-// wrap to the divisor) it rises with a and is bounded by its ends. Otherwise, while the
-// quotient is small enough for its float to be off by at most one, it lies within
-// -b..2b; beyond that (or for a divisor of 0 or below) nothing bounds it.
-static interval remainder(const interval& a, const interval& b, bool* rising) {
-  *rising = false;
+// wrap to the divisor) it rises with a and is bounded by its ends; *multiple is then the k
+// of a - k * b, else it stays -1 with *inperiod false. Otherwise, while the quotient is
+// small enough for its float to be off by at most one, it lies within -b..2b; beyond that
+// (or for a divisor of 0 or below) nothing bounds it.
+static interval remainder(const interval& a, const interval& b, bool* inperiod, int* multiple) {
+  *inperiod = false;
+  *multiple = -1;
   bool nan = a.nan || b.nan;
   if (empty(a) || empty(b)) return nothing(nan);
   if (!(b.lo > 0 && std::isfinite(b.hi) && std::isfinite(a.lo) && std::isfinite(a.hi)))
@@ -315,8 +317,14 @@ static interval remainder(const interval& a, const interval& b, bool* rising) {
     int tl = toint(al / bl), th = toint(ah / bl);
     float rl = al - static_cast<float>(tl) * bl, rh = ah - static_cast<float>(th) * bl;
     if (tl == th && ((rl >= 0 && rh >= 0) || (rl < 0 && rh < 0))) {
-      *rising = true;
-      return {modulo(al, bl), modulo(ah, bl), nan};  // the evaluator's own values at the ends
+      int k = modmultiple(al, bl);
+      *inperiod = true;
+      *multiple = k;
+      // The evaluator's own values at the ends, and a - k * b without the single
+      // precision: the slope below is that curve's, so its values belong here too.
+      interval exact = sub(a, mul(point(static_cast<double>(k)), b));
+      return {std::min(static_cast<double>(modulo(al, bl)), exact.lo),
+              std::max(static_cast<double>(modulo(ah, bl)), exact.hi), nan};
     }
   }
   double m = std::max(std::fabs(static_cast<double>(al)), std::fabs(static_cast<double>(ah)));
@@ -371,15 +379,16 @@ static void step(unsigned short op, const interval& a, const interval& da, const
       return;
     }
     case T_MOD: {
-      // The forward mode has no derivative for mod (NaN). Within one period the remainder
-      // still never falls as a rises: a staircase of single-precision steps, so its slope
-      // keeps the sign of a's, though it is no proof of continuity.
-      bool rising;
-      *r = remainder(a, b, &rising);
+      // Within one period the remainder is a - k * b with k fixed: continuous, with the
+      // slope da - k * db that the forward mode gives (single precision makes it a
+      // staircase of float steps, which counts as the curve it follows).
+      bool inperiod;
+      int k;
+      *r = remainder(a, b, &inperiod, &k);
       if (iszero(da) && iszero(db)) {
         *dr = zero;
-      } else if (rising && iszero(db) && !da.nan && !empty(da) && (da.lo >= 0 || da.hi <= 0)) {
-        *dr = {da.lo >= 0 ? 0 : -INF, da.hi <= 0 ? 0 : INF, true};
+      } else if (inperiod) {
+        *dr = iszero(db) ? da : sub(da, mul(point(static_cast<double>(k)), db));
       } else {
         *dr = whole();
       }

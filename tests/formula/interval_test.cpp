@@ -133,7 +133,13 @@ TEST_F(IntervalTest, ProvesWhatHoldsAndClaimsNothingElse) {
        true},  // between two zeros
       {"( x - 1.01 ) * ( x - 1.02 ) * ( x - 1.03 )", {1.04, 1.05}, true, true, true},
       {"e ^ x - 2", {-6, 0}, true, true, true},
-      {"x mod 10", {2, 3}, true, false, false},  // no slope for mod
+      // Within one period mod is a - k b: continuous, with a's slope; across a period's
+      // end, or with a divisor that moves, a jump.
+      {"x mod 10", {2, 3}, true, true, true},
+      {"x mod 10", {-3, -2}, true, true, true},
+      {"x mod 0.7 + x", {0.1, 0.6}, true, true, true},
+      {"x mod 10", {9.5, 10.5}, false, false, false},
+      {"7 mod x", {2.1, 2.2}, false, false, false},
   };
   for (const proof& c : table) {
     SCOPED_TRACE(std::string(c.text) + " on " + std::to_string(c.r.lo) + " .. " +

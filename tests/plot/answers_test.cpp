@@ -80,6 +80,31 @@ struct tablecase {
   std::vector<int> kinds;        // the kinds the case checks completely
 };
 
+// The search over the whole window gives exactly the case's points of each kind it checks,
+// each within its ulps, and never gives up.
+void findsexactly(const tablecase& t) {
+  SCOPED_TRACE(t.name);
+  antwortlage l = lage(t.curves);
+  std::vector<antwort> all = alleantworten(&l, -1);
+  EXPECT_TRUE(xsof(all, ART_MAYBEMORE).empty()) << "the search gave up";
+  for (int art : t.kinds) {
+    std::vector<expected> want;
+    for (const expected& x0 : t.points)
+      if (x0.art == art) want.push_back(x0);
+    std::vector<double> got = xsof(all, art);
+    if (got.size() != want.size()) {
+      std::string at;
+      for (double g : got) at += " " + std::to_string(g);
+      ADD_FAILURE() << "kind " << art << ": " << got.size() << " points, want " << want.size()
+                    << "; found at" << at;
+      continue;
+    }
+    for (size_t i = 0; i < got.size(); i++)
+      EXPECT_LE(ulps(got[i], want[i].x), want[i].withinulps)
+          << "kind " << art << " got " << got[i] << " want " << want[i].x;
+  }
+}
+
 TEST(Answers, ClosedForms) {
   double r3 = 1 / std::sqrt(3.0);
   double s1 = static_cast<double>(xsinxextremum(2.03L)),
@@ -356,22 +381,65 @@ TEST(Answers, WhatLiesBetweenTheColumns) {
        {{ART_NULL, newton(e, de, 2.7L), 2}},
        {ART_ENDE, ART_YACHSE, ART_NULL}},
   };
-  for (const tablecase& t : table) {
-    SCOPED_TRACE(t.name);
-    antwortlage l = lage(t.curves);
-    std::vector<antwort> all = alleantworten(&l, -1);
-    EXPECT_TRUE(xsof(all, ART_MAYBEMORE).empty()) << "the search gave up";
-    for (int art : t.kinds) {
-      std::vector<expected> want;
-      for (const expected& x0 : t.points)
-        if (x0.art == art) want.push_back(x0);
-      std::vector<double> got = xsof(all, art);
-      ASSERT_EQ(got.size(), want.size()) << "kind " << art;
-      for (size_t i = 0; i < got.size(); i++)
-        EXPECT_LE(ulps(got[i], want[i].x), want[i].withinulps)
-            << "kind " << art << " got " << got[i] << " want " << want[i].x;
-    }
-  }
+  for (const tablecase& t : table) findsexactly(t);
+}
+
+// Where float(x) steps across t: the middle of the two floats around t, where x's rounding
+// to single precision changes (on that double itself it rounds to the even one).
+double floatstep(long double t) {
+  float lo = static_cast<float>(t);
+  if (static_cast<long double>(lo) > t) lo = std::nextafter(lo, -INFINITY);
+  float hi = std::nextafter(lo, INFINITY);
+  return (static_cast<double>(lo) + static_cast<double>(hi)) / 2;
+}
+
+// The points of x^2 mod 5 - 1.1 on -6..6: zeros at the square roots of the steps across
+// 5 k + 1.1 (k = 0..6, each on both sides) and the minimum at 0.
+std::vector<expected> squaresteps() {
+  std::vector<expected> r;
+  for (int k = 6; k >= 0; k--) r.push_back({ART_NULL, -std::sqrt(floatstep(5 * k + 1.1L)), 2});
+  r.push_back({ART_MIN, 0, 0});
+  for (int k = 0; k <= 6; k++) r.push_back({ART_NULL, std::sqrt(floatstep(5 * k + 1.1L)), 2});
+  return r;
+}
+
+// mod works in single precision, so within a period its curve is a staircase of float
+// steps: a zero is where the step crosses the axis, on the double where x's float
+// changes; the period's end is a jump and no zero, nor a turn.
+TEST(Answers, ZerosOfFormulasWithMod) {
+  const long double r2 = sqrtl(2.0L);
+  const long double c = 1.1;  // the double the formula holds
+  const std::vector<tablecase> table = {
+      {"x mod 3 - 1.1",
+       {{"x", "mod", "3", "-", "1.1"}},
+       {{ART_NULL, floatstep(-6 + c), 1},
+        {ART_NULL, floatstep(-3 + c), 1},
+        {ART_NULL, floatstep(c), 1},
+        {ART_NULL, floatstep(3 + c), 1}},
+       {ART_NULL, ART_MIN, ART_MAX}},
+      {"(x mod 2.5)^2 - 2",
+       {{"(", "x", "mod", "2.5", ")", "^", "2", "-", "2"}},
+       {{ART_NULL, floatstep(-5 + r2), 1},
+        {ART_NULL, floatstep(-2.5L + r2), 1},
+        {ART_NULL, floatstep(r2), 1},
+        {ART_NULL, floatstep(2.5L + r2), 1}},
+       {ART_NULL, ART_MIN, ART_MAX}},
+      // Of two curves the same: x mod 3 meets 1.1 where the first row has its zeros.
+      {"x mod 3 and 1.1",
+       {{"x", "mod", "3"}, {"1.1"}},
+       {{ART_SCHNITT, floatstep(-6 + c), 1},
+        {ART_SCHNITT, floatstep(-3 + c), 1},
+        {ART_SCHNITT, floatstep(c), 1},
+        {ART_SCHNITT, floatstep(3 + c), 1}},
+       {ART_SCHNITT}},
+      // mod of a curve: x^2 mod 5 - 1.1 is 0 where x^2 steps across 5 k + 1.1 in single
+      // precision, and turns at 0.
+      {"x^2 mod 5 - 1.1",
+       {{"x", "^", "2", "mod", "5", "-", "1.1"}},
+       squaresteps(),
+       {ART_NULL, ART_MIN, ART_MAX}},
+  };
+  for (const tablecase& t : table) findsexactly(t);
 }
 
 // Zoomed out, a column is 5 wide and holds a zero and a turn of sin x, or two: the stick

@@ -31,7 +31,10 @@ static constexpr double INF = std::numeric_limits<double>::infinity();
 static constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
 
 // n doubles toward -inf (down) or +inf (up), by the order of their bit patterns; an
-// infinity stays (nothing lies beyond it) and the last finite double steps onto it.
+// infinity outward stays (nothing lies beyond it) and the last finite double steps onto
+// it. An infinity inward steps onto the largest double: where an operation overflows, the
+// exact value lies beyond that double but is a number, and the derivatives that use it
+// (a / b^2 where b^2 overflows) must still hold the exact ones.
 static std::int64_t order(double v) {
   std::int64_t b;
   std::memcpy(&b, &v, sizeof b);
@@ -44,13 +47,16 @@ static double fromorder(std::int64_t k) {
   return v;
 }
 static constexpr std::int64_t ORDER_INF = 0x7FF0000000000000;
+static constexpr double MAXDOUBLE = std::numeric_limits<double>::max();
 static double down(double v, int n = 1) {
-  if (!(v > -INF) || v == INF) return v;
+  if (!(v > -INF)) return v;
+  if (v == INF) return MAXDOUBLE;
   std::int64_t k = order(v) - n;
   return k < -ORDER_INF ? -INF : fromorder(k);
 }
 static double up(double v, int n = 1) {
-  if (!(v < INF) || v == -INF) return v;
+  if (!(v < INF)) return v;
+  if (v == -INF) return -MAXDOUBLE;
   std::int64_t k = order(v) + n;
   return k > ORDER_INF ? INF : fromorder(k);
 }
@@ -89,28 +95,56 @@ static interval add(const interval& a, const interval& b) {
 
 static interval sub(const interval& a, const interval& b) { return add(a, neg(b)); }
 
+static constexpr double TINY = std::numeric_limits<double>::denorm_min();
+
+// The enclosure of four corner results p[i] of a product or quotient. A corner that
+// underflows to 0 (`beside0`: its exact value is not 0) has that value just beside 0, on
+// the side of its sign (`negative`): the smallest double of that sign joins the corners.
+static interval corners(const double p[4], const bool beside0[4], const bool negative[4],
+                        bool nan) {
+  double lo = p[0], hi = p[0];
+  for (int i = 0; i < 4; i++) {
+    double t = p[i] == 0 && beside0[i] ? (negative[i] ? -TINY : TINY) : p[i];
+    lo = std::min(lo, std::min(t, p[i]));
+    hi = std::max(hi, std::max(t, p[i]));
+  }
+  return widen({lo, hi, nan}, 1);
+}
+
 static interval mul(const interval& a, const interval& b) {
   bool nan = a.nan || b.nan;
   if (empty(a) || empty(b)) return nothing(nan);
-  double p[4] = {a.lo * b.lo, a.lo * b.hi, a.hi * b.lo, a.hi * b.hi};
-  // A corner 0 * inf is NaN, and beside it lie products from 0 out to that infinity, whose
-  // sign the other corners already show: the corner counts as 0.
-  for (double& v : p)
-    if (v != v) {
-      v = 0;
+  const double u[4] = {a.lo, a.lo, a.hi, a.hi}, v[4] = {b.lo, b.hi, b.lo, b.hi};
+  double p[4];
+  bool beside0[4], negative[4];
+  for (int i = 0; i < 4; i++) {
+    p[i] = u[i] * v[i];
+    // A corner 0 * inf is NaN, and beside it lie products from 0 out to that infinity,
+    // whose sign the other corners already show: the corner counts as 0.
+    if (p[i] != p[i]) {
+      p[i] = 0;
       nan = true;
     }
-  return widen({*std::min_element(p, p + 4), *std::max_element(p, p + 4), nan}, 1);
+    beside0[i] = u[i] != 0 && v[i] != 0;
+    negative[i] = (u[i] < 0) != (v[i] < 0);
+  }
+  return corners(p, beside0, negative, nan);
 }
 
 static interval div(const interval& a, const interval& b) {
   bool nan = a.nan || b.nan;
   if (empty(a) || empty(b)) return nothing(nan);
   if (b.lo <= 0 && 0 <= b.hi) return whole();
-  double p[4] = {a.lo / b.lo, a.lo / b.hi, a.hi / b.lo, a.hi / b.hi};
-  for (double v : p)
-    if (v != v) return whole();  // inf / inf
-  return widen({*std::min_element(p, p + 4), *std::max_element(p, p + 4), nan}, 1);
+  const double u[4] = {a.lo, a.lo, a.hi, a.hi}, v[4] = {b.lo, b.hi, b.lo, b.hi};
+  double p[4];
+  bool beside0[4], negative[4];
+  for (int i = 0; i < 4; i++) {
+    p[i] = u[i] / v[i];
+    if (p[i] != p[i]) return whole();  // inf / inf
+    beside0[i] = u[i] != 0 && std::isfinite(v[i]);
+    negative[i] = (u[i] < 0) != (v[i] < 0);
+  }
+  return corners(p, beside0, negative, nan);
 }
 
 // p divided by a square q (every value of q is +0 or above: x * x never gives -0). Where q
@@ -237,6 +271,15 @@ static bool jumps(const interval& a, const interval& r) { return a.nan || r.lo !
 
 static bool isinteger(double v) { return std::isfinite(v) && v == std::floor(v); }
 
+// A power that underflows to 0 has an exact value beside it: where some exact value may be
+// positive (negative), the bound of 0 moves onto the smallest double of that sign.
+static interval besidezero(interval r, bool positive, bool negative) {
+  if (empty(r)) return r;
+  if (positive && r.hi == 0) r.hi = TINY;
+  if (negative && r.lo == 0) r.lo = -TINY;
+  return r;
+}
+
 // pow(a, b): a whole exponent (any base), a fixed exponent (positive bases), or both
 // varying over positive bases, where pow is bilinear in (b, log a) and its bounds lie at
 // the corners.
@@ -263,6 +306,7 @@ static interval power(const interval& a, const interval& b) {
     }
     r = widen(r, 3);
     if (n > 0 && even) r.lo = std::max(r.lo, 0.0);
+    r = besidezero(r, a.hi > 0 || (even && a.lo < 0), !even && a.lo < 0);
   } else {
     interval pos = a;
     if (pos.lo < 0) {
@@ -290,6 +334,7 @@ static interval power(const interval& a, const interval& b) {
       }
       r = widen({std::max(lo, 0.0), hi, nan}, 3);
       r.lo = std::max(r.lo, 0.0);
+      r = besidezero(r, pos.hi > 0, false);
     }
   }
   // pow(NaN, 0) and pow(1, NaN) are 1.
@@ -488,17 +533,128 @@ static void step(unsigned short op, const interval& a, const interval& da, const
   }
 }
 
+// ---- The curvature: second derivatives, for the proof that a slope is monotone ----
+//
+// Nothing computes a second derivative at a point, so these enclose the exact second
+// derivative of the curve whose slope step() encloses (a - k b within a period of mod, the
+// piece's constant between the steps of int, rnd, sgn and n!), by the chain and product
+// rules over the operands' enclosures. Where the slope itself may jump (a kink of abs, a
+// step, a pole, a domain edge) the curvature is everything.
+
+static const interval ZERO = {0, 0, false};
+static const interval TWO = {2, 2, false};
+
+// A product that is 0 when either factor is exactly 0 (a constant's slope or curvature),
+// even beside an infinite bound.
+static interval prod(const interval& p, const interval& q) {
+  if (iszero(p) || iszero(q)) return ZERO;
+  return mul(p, q);
+}
+
+// Whether an operand is a constant: no slope, no curvature.
+static bool still(const interval& d, const interval& c) { return iszero(d) && iszero(c); }
+
+static interval bend(unsigned short op, const interval& a, const interval& da, const interval& ca,
+                     const interval& b, const interval& db, const interval& cb, const interval& r,
+                     const interval& dr) {
+  bool unary = op == O_NEG || op >= T_SIN;
+  if (still(da, ca) && (unary || still(db, cb))) return ZERO;
+  switch (op) {
+    case O_NEG: return neg(ca);
+    case T_PLUS: return add(ca, cb);
+    case T_MINUS: return sub(ca, cb);
+    case T_MAL:  // (a b)'' = a'' b + 2 a' b' + a b''
+      return add(add(prod(ca, b), prod(TWO, prod(da, db))), prod(a, cb));
+    case T_DURCH:  // r = a / b: r'' = (a'' - 2 r' b' - r b'') / b
+      return div(sub(sub(ca, prod(TWO, prod(dr, db))), prod(r, cb)), b);
+    case T_HOCH: {
+      if (still(db, cb) && b.lo == b.hi && !b.nan) {
+        // A fixed exponent n: n (n - 1) a^(n-2) a'^2 + n a^(n-1) a''.
+        // Whole exponents less 1 or 2 are exact; others (positive bases only) are not.
+        double n = b.lo;
+        if (n == 0) return ZERO;
+        bool integral = isinteger(n) && std::fabs(n) < 9007199254740992.0;
+        interval nn = point(n);
+        interval n1 = integral ? point(n - 1) : sub(nn, {1, 1, false});
+        interval n2 = integral ? point(n - 2) : sub(nn, TWO);
+        interval t1 = n == 1 ? ZERO : prod(prod(mul(nn, n1), power(a, n2)), square(da));
+        interval t2 = prod(mul(nn, power(a, n1)), ca);
+        return add(t1, t2);
+      }
+      // a^b = exp(g) with g = b ln a, for positive bases: r'' = r (g'^2 + g'').
+      if (!(a.lo > 0) || a.nan) return whole();
+      interval lna = monotone(
+          a, [](double v) { return std::log(v); }, true, 3);
+      interval g1 = add(prod(db, lna), prod(b, div(da, a)));
+      interval g2 = add(add(prod(cb, lna), prod(TWO, prod(db, div(da, a)))),
+                        prod(b, div(sub(prod(ca, a), square(da)), square(a))));
+      return prod(r, add(square(g1), g2));
+    }
+    case T_MOD: {
+      bool inperiod;
+      int k;
+      remainder(a, b, &inperiod, &k);
+      if (!inperiod) return whole();
+      return sub(ca, prod(point(static_cast<double>(k)), cb));
+    }
+    case T_SIN:  // -sin a a'^2 + cos a a''
+      return add(neg(prod(sincos(a, false), square(da))), prod(sincos(a, true), ca));
+    case T_COS:  // -cos a a'^2 - sin a a''
+      return sub(neg(prod(sincos(a, true), square(da))), prod(sincos(a, false), ca));
+    case T_TAN:  // a'' / cos^2 a + 2 tan a a' r'
+      return add(iszero(ca) ? ZERO : overpositive(ca, square(sincos(a, true))),
+                 prod(prod(TWO, r), prod(da, dr)));
+    case T_COT:  // -a'' / sin^2 a - 2 cot a a' r'
+      return sub(neg(iszero(ca) ? ZERO : overpositive(ca, square(sincos(a, false)))),
+                 prod(prod(TWO, r), prod(da, dr)));
+    case T_SQR:  // (a'' - 2 r'^2) / (2 r)
+      return div(sub(ca, prod(TWO, square(dr))), mul(TWO, r));
+    case T_ABS:
+      if (!empty(a) && a.lo > 0) return ca;
+      if (!empty(a) && a.hi < 0) return neg(ca);
+      return whole();
+    case T_LN:
+    case T_LOG: {  // a'' / a - (a' / a)^2, over ln 10 for log
+      interval q = div(da, a);
+      interval c = sub(div(ca, a), square(q));
+      if (op == T_LOG) c = div(c, {std::log(10.0), std::log(10.0), false});
+      return c;
+    }
+    case T_INT:
+    case T_RND:
+    case T_SGN:
+    case T_FAK: return iszero(dr) ? ZERO : whole();
+    case T_ASI:
+    case T_ACO: {  // a'' / root + a a'^2 / (q root), q = 1 - a^2, root = sqrt q
+      interval q = domain(sub({1, 1, false}, square(a)), 0, INF);
+      interval root = monotone(
+          q, [](double v) { return std::sqrt(v); }, true, 1);
+      interval c = add(div(ca, root), div(prod(a, square(da)), mul(q, root)));
+      return op == T_ASI ? c : neg(c);
+    }
+    case T_ATA:
+    case T_ACT: {  // a'' / (1 + a^2) - 2 a a'^2 / (1 + a^2)^2
+      interval q = add({1, 1, false}, square(a));
+      interval c = sub(div(ca, q), div(prod(TWO, prod(a, square(da))), square(q)));
+      return op == T_ATA ? c : neg(c);
+    }
+    default: return whole();
+  }
+}
+
 void evaluateinterval(const punktprogramm& p, double lo, double hi, interval* value,
-                      interval* slope) {
+                      interval* slope, interval* curvature) {
   if (p.lief != 1) {
     *value = p.lief == 0 ? point(p.fest) : nothing(true);
     if (slope) *slope = p.lief == 0 ? interval{0, 0, false} : whole();
+    if (curvature) *curvature = p.lief == 0 ? interval{0, 0, false} : whole();
     return;
   }
-  static std::vector<interval> v, d;
+  static std::vector<interval> v, d, c;
   size_t n = p.wert.size();
   v.resize(n);
   d.resize(n);
+  if (curvature) c.assign(n, ZERO);
   for (size_t i = 0; i < n; i++) {
     v[i] = point(p.wert[i]);
     d[i] = {0, 0, false};
@@ -507,11 +663,14 @@ void evaluateinterval(const punktprogramm& p, double lo, double hi, interval* va
   d[0] = {1, 1, false};
   for (const punktprogramm::schritt& s : p.schritte) {
     bool unary = s.op == O_NEG || s.op >= T_SIN;
+    int ob = unary ? s.a : s.b;
     interval r, dr;
-    step(s.op, v[s.a], d[s.a], unary ? v[s.a] : v[s.b], unary ? d[s.a] : d[s.b], &r, &dr);
+    step(s.op, v[s.a], d[s.a], v[ob], d[ob], &r, &dr);
+    if (curvature) c[s.ziel] = bend(s.op, v[s.a], d[s.a], c[s.a], v[ob], d[ob], c[ob], r, dr);
     v[s.ziel] = r;
     d[s.ziel] = dr;
   }
   *value = v[p.erg];
   if (slope) *slope = d[p.erg];
+  if (curvature) *curvature = c[p.erg];
 }

@@ -35,12 +35,12 @@ static constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
 // it. An infinity inward steps onto the largest double: where an operation overflows, the
 // exact value lies beyond that double but is a number, and the derivatives that use it
 // (a / b^2 where b^2 overflows) must still hold the exact ones.
-static std::int64_t order(double v) {
+[[gnu::always_inline]] static inline std::int64_t order(double v) {
   std::int64_t b;
   std::memcpy(&b, &v, sizeof b);
   return b < 0 ? -(b & INT64_MAX) : b;
 }
-static double fromorder(std::int64_t k) {
+[[gnu::always_inline]] static inline double fromorder(std::int64_t k) {
   std::int64_t b = k < 0 ? (-k) | INT64_MIN : k;
   double v;
   std::memcpy(&v, &b, sizeof v);
@@ -48,13 +48,13 @@ static double fromorder(std::int64_t k) {
 }
 static constexpr std::int64_t ORDER_INF = 0x7FF0000000000000;
 static constexpr double MAXDOUBLE = std::numeric_limits<double>::max();
-static double down(double v, int n = 1) {
+[[gnu::always_inline]] static inline double down(double v, int n = 1) {
   if (!(v > -INF)) return v;
   if (v == INF) return MAXDOUBLE;
   std::int64_t k = order(v) - n;
   return k < -ORDER_INF ? -INF : fromorder(k);
 }
-static double up(double v, int n = 1) {
+[[gnu::always_inline]] static inline double up(double v, int n = 1) {
   if (!(v < INF)) return v;
   if (v == -INF) return -MAXDOUBLE;
   std::int64_t k = order(v) + n;
@@ -67,10 +67,10 @@ static bool empty(const interval& a) { return !(a.lo <= a.hi); }
 static interval point(double v) { return v != v ? nothing(true) : interval{v, v, false}; }
 static bool iszero(const interval& a) { return !a.nan && a.lo == 0 && a.hi == 0; }
 // Moves the bounds n doubles outward. A bound of 0 stays: a sum or a library function
-// that gives 0 gives it exactly, and a product that underflows to 0 gives the evaluator's
-// 0 too; widening it would turn every constant's slope [0, 0] into one that may change
-// sign.
-static interval widen(interval a, int n) {
+// that gives 0 gives it exactly, and a product or quotient that underflows has the side of
+// its exact value added by corners(); widening it would turn every constant's slope [0, 0]
+// into one that may change sign.
+[[gnu::always_inline]] static inline interval widen(interval a, int n) {
   if (empty(a)) return a;
   return {a.lo == 0 ? a.lo : down(a.lo, n), a.hi == 0 ? a.hi : up(a.hi, n), a.nan};
 }
@@ -83,6 +83,9 @@ static interval with(interval a, double v) {
 static interval neg(const interval& a) { return empty(a) ? a : interval{-a.hi, -a.lo, a.nan}; }
 
 static interval add(const interval& a, const interval& b) {
+  // Adding an exact 0 (a constant's slope) changes nothing.
+  if (iszero(b)) return a;
+  if (iszero(a)) return b;
   bool nan = a.nan || b.nan;
   if (empty(a) || empty(b)) return nothing(nan);
   // inf + -inf is NaN.
@@ -114,11 +117,24 @@ static interval corners(const double p[4], const bool beside0[4], const bool neg
 static interval mul(const interval& a, const interval& b) {
   bool nan = a.nan || b.nan;
   if (empty(a) || empty(b)) return nothing(nan);
+  // By a constant (one of the operands a single number): two products.
+  if (a.lo == a.hi || b.lo == b.hi) {
+    const interval& k = a.lo == a.hi ? a : b;
+    const interval& r = a.lo == a.hi ? b : a;
+    double p = r.lo * k.lo, q = r.hi * k.lo;
+    if (p != 0 && q != 0 && p == p && q == q)
+      return widen(k.lo > 0 ? interval{p, q, nan} : interval{q, p, nan}, 1);
+  }
   const double u[4] = {a.lo, a.lo, a.hi, a.hi}, v[4] = {b.lo, b.hi, b.lo, b.hi};
   double p[4];
   bool beside0[4], negative[4];
+  for (int i = 0; i < 4; i++) p[i] = u[i] * v[i];
+  if (p[0] != 0 && p[1] != 0 && p[2] != 0 && p[3] != 0 && p[0] == p[0] && p[1] == p[1] &&
+      p[2] == p[2] && p[3] == p[3])  // the plain case, quickly
+    return widen({std::min(std::min(p[0], p[1]), std::min(p[2], p[3])),
+                  std::max(std::max(p[0], p[1]), std::max(p[2], p[3])), nan},
+                 1);
   for (int i = 0; i < 4; i++) {
-    p[i] = u[i] * v[i];
     // A corner 0 * inf is NaN, and beside it lie products from 0 out to that infinity,
     // whose sign the other corners already show: the corner counts as 0.
     if (p[i] != p[i]) {
@@ -141,6 +157,12 @@ static interval div(const interval& a, const interval& b) {
   for (int i = 0; i < 4; i++) {
     p[i] = u[i] / v[i];
     if (p[i] != p[i]) return whole();  // inf / inf
+  }
+  if (p[0] != 0 && p[1] != 0 && p[2] != 0 && p[3] != 0)  // the plain case, quickly
+    return widen({std::min(std::min(p[0], p[1]), std::min(p[2], p[3])),
+                  std::max(std::max(p[0], p[1]), std::max(p[2], p[3])), nan},
+                 1);
+  for (int i = 0; i < 4; i++) {
     beside0[i] = u[i] != 0 && std::isfinite(v[i]);
     negative[i] = (u[i] < 0) != (v[i] < 0);
   }
@@ -185,6 +207,23 @@ static bool holdsperiodic(double lo, double hi, double c, double period) {
 
 static constexpr double TWOPI = 2 * PI;
 
+// Which turns of sin and cos, the points k pi / 2, lo..hi may hold: bit k mod 4 (cos's
+// peaks, sin's peaks, cos's troughs, sin's troughs), leaning to yes near the edges as
+// holdsperiodic does. One product per end instead of a division per turn.
+static unsigned turns(double lo, double hi) {
+  if (!(hi - lo < TWOPI)) return 15;
+  constexpr double QUARTERS = 1 / PI_HALBE;
+  double ulo = lo * QUARTERS, uhi = hi * QUARTERS;
+  double slack = 1e-9 * (std::fabs(ulo) + std::fabs(uhi)) + 1e-9;
+  double first = std::ceil(ulo - slack), last = std::floor(uhi + slack);
+  if (!(last >= first)) return 0;
+  if (!(last - first < 3)) return 15;
+  unsigned t = 0;
+  int k = static_cast<int>(std::fmod(first, 4.0));  // a whole number within -3..3
+  for (double q = first; q <= last; q++, k++) t |= 1u << ((k % 4 + 4) % 4);
+  return t;
+}
+
 // sin or cos over a. The value and the slope of either need both over the same range, so
 // the last range's pair is kept and the library computes sin and cos of an end together.
 static interval sincos(const interval& a, bool cosine) {
@@ -199,11 +238,12 @@ static interval sincos(const interval& a, bool cosine) {
     ::sincos(a.hi, &sh, &ch);
     lastsin = widen({std::min(sl, sh), std::max(sl, sh), false}, 3);
     lastcos = widen({std::min(cl, ch), std::max(cl, ch), false}, 3);
-    // The peaks and troughs inside the range: sin at pi / 2 and -pi / 2, cos at 0 and pi.
-    if (holdsperiodic(a.lo, a.hi, PI_HALBE, TWOPI)) lastsin.hi = 1;
-    if (holdsperiodic(a.lo, a.hi, PI_HALBE + PI, TWOPI)) lastsin.lo = -1;
-    if (holdsperiodic(a.lo, a.hi, 0, TWOPI)) lastcos.hi = 1;
-    if (holdsperiodic(a.lo, a.hi, PI, TWOPI)) lastcos.lo = -1;
+    // The peaks and troughs inside the range: cos at 0 and pi, sin at pi / 2 and -pi / 2.
+    unsigned t = turns(a.lo, a.hi);
+    if (t & 1) lastcos.hi = 1;
+    if (t & 2) lastsin.hi = 1;
+    if (t & 4) lastcos.lo = -1;
+    if (t & 8) lastsin.lo = -1;
     for (interval* r : {&lastsin, &lastcos}) {
       r->lo = std::max(r->lo, -1.0);
       r->hi = std::min(r->hi, 1.0);
@@ -362,14 +402,9 @@ static interval remainder(const interval& a, const interval& b, bool* inperiod, 
     int tl = toint(al / bl), th = toint(ah / bl);
     float rl = al - static_cast<float>(tl) * bl, rh = ah - static_cast<float>(th) * bl;
     if (tl == th && ((rl >= 0 && rh >= 0) || (rl < 0 && rh < 0))) {
-      int k = modmultiple(al, bl);
       *inperiod = true;
-      *multiple = k;
-      // The evaluator's own values at the ends, and a - k * b without the single
-      // precision: the slope below is that curve's, so its values belong here too.
-      interval exact = sub(a, mul(point(static_cast<double>(k)), b));
-      return {std::min(static_cast<double>(modulo(al, bl)), exact.lo),
-              std::max(static_cast<double>(modulo(ah, bl)), exact.hi), nan};
+      *multiple = modmultiple(al, bl);
+      return {modulo(al, bl), modulo(ah, bl), nan};  // the evaluator's own values at the ends
     }
   }
   double m = std::max(std::fabs(static_cast<double>(al)), std::fabs(static_cast<double>(ah)));
@@ -384,7 +419,10 @@ static interval unless0(const interval& d, const interval& term) {
   return mayzero(d) ? with(term, 0) : term;
 }
 // The derivative term d * k.
-static interval times(const interval& d, const interval& k) { return unless0(d, mul(d, k)); }
+static interval times(const interval& d, const interval& k) {
+  if (iszero(d)) return {0, 0, false};
+  return unless0(d, mul(d, k));
+}
 
 static void step(unsigned short op, const interval& a, const interval& da, const interval& b,
                  const interval& db, interval* r, interval* dr) {
@@ -536,10 +574,11 @@ static void step(unsigned short op, const interval& a, const interval& da, const
 // ---- The curvature: second derivatives, for the proof that a slope is monotone ----
 //
 // Nothing computes a second derivative at a point, so these enclose the exact second
-// derivative of the curve whose slope step() encloses (a - k b within a period of mod, the
-// piece's constant between the steps of int, rnd, sgn and n!), by the chain and product
-// rules over the operands' enclosures. Where the slope itself may jump (a kink of abs, a
-// step, a pole, a domain edge) the curvature is everything.
+// derivative of the curve whose slope step() encloses (the piece's constant between the
+// steps of int, rnd, sgn and n!), by the chain and product rules over the operands'
+// enclosures. Within a period of mod that curve is a - k b as if a had no float steps: the
+// single-precision staircase follows it, flat across each step. Where the slope itself may
+// jump (a kink of abs, a step, a pole, a domain edge) the curvature is everything.
 
 static const interval ZERO = {0, 0, false};
 static const interval TWO = {2, 2, false};

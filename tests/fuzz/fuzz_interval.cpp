@@ -1,7 +1,8 @@
 // Interval evaluation of arbitrary formulas (any token codes, checked or not) over any
 // range: the enclosure holds the evaluator's value and the forward mode's derivative at
 // every point tried inside the range, and its NaN flag is set wherever they are NaN; where
-// the curvature is finite it holds the change of the slope between the points tried.
+// the curvature is finite (and no mod follows its curve in steps) it holds the change of
+// the slope between the points tried.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -62,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (t >= lo && t <= hi) ts[nt++] = t;
   }
   std::sort(ts, ts + nt);
+  // mod's single-precision staircase is flat across each float step, so its slopes change
+  // by steps, not by the curvature of the curve a - k b it follows.
   bool curved = finite(c) && finite(d);
+  for (const punktprogramm::schritt& q : p.schritte) curved = curved && q.op != T_MOD;
   interval lastslope = {0, 0, false};
   for (int i = 0; i < nt; i++) {
     double t = ts[i];

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -370,6 +372,10 @@ TEST(Answers, WhatLiesBetweenTheColumns) {
        {{"-", "(", "x", "-", "5.98", ")", "^", "2"}},
        {{ART_NULL, 5.98, 0}},
        {ART_NULL, ART_MAX}},
+      {"(x+5.98)^2",
+       {{"(", "x", "+", "5.98", ")", "^", "2"}},
+       {{ART_NULL, -5.98, 0}},
+       {ART_NULL, ART_MIN, ART_MAX}},
       {"(x+5.98)^2-1",
        {{"(", "x", "+", "5.98", ")", "^", "2", "-", "1"}},
        {{ART_MIN, -5.98, 0}, {ART_NULL, -4.98, 2}},
@@ -382,6 +388,34 @@ TEST(Answers, WhatLiesBetweenTheColumns) {
        {ART_ENDE, ART_YACHSE, ART_NULL}},
   };
   for (const tablecase& t : table) findsexactly(t);
+}
+
+// A top so flat that the sampled columns around it are equal (1 - 9.5e-27 is 1): no column
+// stands above its neighbours, and the maximum is still found, once, where the slope
+// changes sign.
+TEST(Answers, ThreeEqualColumnsAtTheTop) {
+  const std::vector<tablecase> table = {
+      {"1-(x-1)^16",
+       {{"1", "-", "(", "x", "-", "1", ")", "^", "16"}},
+       {{ART_MAX, 1, 1}},
+       {ART_MAX, ART_MIN}},
+      {"1-(x-1.01)^16, the top between two columns",
+       {{"1", "-", "(", "x", "-", "1.01", ")", "^", "16"}},
+       {{ART_MAX, 1.01, 1}},
+       {ART_MAX, ART_MIN}},
+  };
+  for (const tablecase& t : table) {
+    SCOPED_TRACE(t.name);
+    // The case is what it says: at least three neighbouring columns share the top value.
+    antwortlage l = lage({t.curves[0]});
+    const std::array<double, SPALTEN>& w = l.werte[0];
+    int top = static_cast<int>(std::max_element(w.begin(), w.end()) - w.begin());
+    int equal = 1;
+    for (int c = top + 1; c < SPALTEN && w[c] == w[top]; c++) equal++;
+    for (int c = top - 1; c >= 0 && w[c] == w[top]; c--) equal++;
+    EXPECT_GE(equal, 3);
+    findsexactly(t);
+  }
 }
 
 // Where float(x) steps across t: the middle of the two floats around t, where x's rounding

@@ -179,8 +179,9 @@ struct search {
   antwort best{};
   std::vector<antwort> every;
   bool exhausted = false;
-  double gaveup = NAN_;  // right end of the first piece left unproven
-  bool split = false;    // some source's piece was cut since the run of columns began
+  double gaveup = NAN_;   // right end of the first piece left unproven
+  double unproven = INF;  // left end of the leftmost piece left unproven, by any source
+  bool split = false;     // some source's piece was cut since the run of columns began
   // Per source: the direction of travel at `edge` (the right end of its last piece):
   // 1 rising, -1 falling, 0 unknown; and where a flat stretch before `edge` began.
   std::vector<int> dir;
@@ -567,7 +568,10 @@ static bool bends(search* s, int id, const source& src, double a, double fa, dou
 
 // Everything the source does over a..b, from left to right.
 static void analyse(search* s, int id, const source& src, double a, double b) {
-  if (s->exhausted) return;
+  if (s->exhausted) {
+    s->unproven = std::min(s->unproven, a);
+    return;
+  }
   if (!s->all && s->found && a > s->best.x + s->tol) return;  // all of it lies beyond the answer
   if (!s->all && b < s->from - s->tol) {                      // all of it lies behind the start
     travel(s, id, src, a, b, UNKNOWN);
@@ -575,6 +579,7 @@ static void analyse(search* s, int id, const source& src, double a, double b) {
   }
   if (spent(s)) {
     if (s->gaveup != s->gaveup) s->gaveup = b;
+    s->unproven = std::min(s->unproven, a);
     return;
   }
   enclosure e = over(s, src, a, b);
@@ -680,11 +685,17 @@ static void run(search* s, int firstpiece) {
   }
 }
 
-// Where the budget ran out before a point was proven, the answer is that place.
+// Where the budget ran out before a point was proven, the answer is that place. A point
+// found beyond a piece that some source left unproven (the sources of a full bank take
+// their turns over the same run of columns) is not proven the next one: the answer is
+// "maybe more" there instead, or at the end of the first unproven piece if that is nearer.
 static void gaveup(search* s) {
   if (!s->exhausted || s->gaveup != s->gaveup) return;
   double at = s->gaveup;
-  if (s->found && s->best.x < at) return;  // proven complete up to the answer
+  if (s->found) {
+    if (s->best.x <= s->unproven) return;  // proven complete up to the answer
+    at = std::min(at, s->best.x);
+  }
   // Still a stop right of the start, so that the next press goes on beyond it.
   if (!s->all && !(at > s->from + s->tol)) at = std::nextafter(s->from + s->tol, INF);
   if (at > s->l->bis) at = s->l->bis;

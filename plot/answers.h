@@ -39,7 +39,7 @@ constexpr long ANSWER_COST_FIXED = 16;
 constexpr long ANSWER_WEIGHT_ENCLOSURE = 7;
 constexpr long ANSWER_WEIGHT_CURVATURE = 11;
 constexpr long ANSWER_BUDGET_BASE = 130000;
-constexpr long ANSWER_BUDGET_PER_CURVE = 20000;
+constexpr long ANSWER_BUDGET_PER_CURVE = 16000;
 
 // The curves of one window: their programs and their values at the 240 columns.
 struct antwortlage {

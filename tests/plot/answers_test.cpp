@@ -271,6 +271,51 @@ TEST(Answers, IntersectionsBetweenTheSameTwoColumns) {
   EXPECT_TRUE(xsof(alleantworten(&apart, -1), ART_SCHNITT).empty());
 }
 
+// Whatever the budget, a press that names a point names the next one: where the budget ran
+// out before that was proven (also by a later source over the same columns), it says
+// "maybe more here" instead.
+TEST(Answers, ANamedPointIsTheNextOneWhateverTheBudget) {
+  // The first curve's zero lies beyond the later curves' points in the same run of columns.
+  const std::vector<std::vector<formula>> sets = {
+      {{"x", "-", "1"}, {"x", "^", "3", "-", "0.512"}, {"sin", "(", "x", "*", "4", ")"}},
+      {{"sin", "(", "x", ")"}, {"cos", "(", "x", ")"}, {"x", "/", "4"}},
+      {{"x"}, {"x", "^", "2", "-", "2"}, {"0", "*", "x", "+", "5"}},
+  };
+  int named = 0, maybe = 0;
+  for (size_t k = 0; k < sets.size(); k++) {
+    antwortlage l = lage(sets[k]);
+    std::vector<antwort> all = alleantworten(&l, -1);
+    ASSERT_TRUE(xsof(all, ART_MAYBEMORE).empty()) << "set " << k;
+    ASSERT_FALSE(all.empty());
+    double tol = 1e-10 * 12;
+    for (long budget = 250; budget <= 40000; budget += 250) {
+      for (double from : {-6.0, -2.5, 0.3, 1.3, 4.0}) {
+        SCOPED_TRACE("set " + std::to_string(k) + " budget " + std::to_string(budget) + " from " +
+                     std::to_string(from));
+        l.budget = budget;
+        antwort a{};
+        ASSERT_TRUE(naechsteantwort(&l, -1, from, &a));
+        if (a.art == ART_MAYBEMORE) {
+          maybe++;
+          continue;
+        }
+        named++;
+        const antwort* next = &all.front();  // after the last, the first
+        for (const antwort& p : all)
+          if (p.x > from + tol) {
+            next = &p;
+            break;
+          }
+        EXPECT_NEAR(a.x, next->x, tol) << "kind " << a.art << ", the next is kind " << next->art;
+        EXPECT_EQ(a.art, next->art) << "at " << a.x;
+      }
+    }
+  }
+  // Both kinds of answer came up.
+  EXPECT_GT(named, 0);
+  EXPECT_GT(maybe, 0);
+}
+
 // Windows without numbers, formulas without values: no points, no crash.
 TEST(Answers, NothingToFind) {
   struct c {

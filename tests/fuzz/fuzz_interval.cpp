@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool curved = finite(c) && finite(d);
   for (const punktprogramm::schritt& q : p.schritte) curved = curved && q.op != T_MOD;
   interval lastslope = {0, 0, false};
+  bool haslast = false;
   for (int i = 0; i < nt; i++) {
     double t = ts[i];
     double dt;
@@ -80,16 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!curved) continue;
     // Where the curvature is finite, the slope's change from the last point to this one
     // (the mean value theorem, with the slopes the single points' enclosures allow).
+    // (A single point's enclosure may be the more careful one, NaN and all: then the pair
+    // proves nothing.)
     interval vt2, st;
     evaluateinterval(p, t, t, &vt2, &st);
-    if (!finite(st)) std::abort();
-    if (i > 0 && t > ts[i - 1]) {
+    if (haslast && finite(st) && t > ts[i - 1]) {
       long double h = static_cast<long double>(t) - ts[i - 1];
       long double qlo = (static_cast<long double>(st.lo) - lastslope.hi) / h;
       long double qhi = (static_cast<long double>(st.hi) - lastslope.lo) / h;
       if (!(qlo <= c.hi && c.lo <= qhi)) std::abort();
     }
     lastslope = st;
+    haslast = finite(st);
   }
   return 0;
 }

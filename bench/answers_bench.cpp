@@ -2,12 +2,15 @@
 // on one curve and on a full bank of 255 curves of the longest kind (1024 tokens each, a sum
 // of sines that crosses zero, turns and meets the other curves all over the window), and on
 // sin x zoomed out to -600..600, where every column holds a zero or a turn. The counter
-// "evaluations" is the evaluations of programs (points and intervals) per press.
+// "evaluations" is the evaluations of programs (points and intervals) per press. Last, what
+// one evaluation of such a curve costs, by kind.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 #include "formula/bank.h"
+#include "formula/interval.h"
+#include "formula/program.h"
 #include "formula/token.h"
 #include "plot/answers.h"
 #include "plot/plotwindow.h"
@@ -132,5 +135,38 @@ void BM_nextpoint_sin600(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(l.auswertungen), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_nextpoint_sin600)->Unit(benchmark::kMillisecond);
+
+// One evaluation of a curve of the longest kind, as the search's budget weighs them: 0 at
+// a point, 1 at a point with its slope, 2 enclosed over a column's piece, 3 with the
+// curvature as well.
+void BM_evaluation(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  longest(0);
+  punktprogramm p;
+  merkeprogramm(&p);
+  double at = 0.3;
+  for (auto _ : state) {
+    double d;
+    interval v, s, c;
+    switch (kind) {
+      case 0: benchmark::DoNotOptimize(punktwert(p, at, nullptr)); break;
+      case 1:
+        benchmark::DoNotOptimize(punktwert(p, at, &d));
+        benchmark::DoNotOptimize(d);
+        break;
+      case 2:
+        evaluateinterval(p, at, at + 0.05, &v, &s);
+        benchmark::DoNotOptimize(v);
+        benchmark::DoNotOptimize(s);
+        break;
+      default:
+        evaluateinterval(p, at, at + 0.05, &v, &s, &c);
+        benchmark::DoNotOptimize(c);
+        break;
+    }
+    at = at > 5 ? 0.3 : at + 0.01;
+  }
+}
+BENCHMARK(BM_evaluation)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -26,6 +26,9 @@ inline bool finite(const interval& v) {
 // every value punktwert (and so `rechne`) gives for such an x; *slope, when not null,
 // holds every derivative punktwert gives there, and on a range where the formula may jump
 // (int, rnd, sgn, n!, mod, a pole) it is everything and may be NaN. A slope that is
-// finite() therefore proves the curve continuous and Lipschitz on lo..hi.
+// finite() therefore proves the curve continuous and Lipschitz on lo..hi. *curvature, when
+// not null, holds the second derivative of that curve (no point evaluation has one), and
+// is everything where the slope may jump (a kink, a step, a pole); a finite curvature of
+// one sign proves the slope strictly monotone on lo..hi, so the curve turns at most once.
 void evaluateinterval(const punktprogramm& p, double lo, double hi, interval* value,
-                      interval* slope);
+                      interval* slope, interval* curvature = nullptr);

@@ -13,6 +13,15 @@ float modulo(float a, float b) {
   return r;
 }
 
+int modmultiple(float a, float b) {
+  float q = a / b;
+  float t = static_cast<float>(toint(q));
+  float r = a - t * b;
+  int k = toint(t);
+  // A quotient beyond the int range saturates; one multiple less would leave it.
+  return r < 0 && k > std::numeric_limits<int>::min() ? k - 1 : k;
+}
+
 int rnd(double v) {
   // The half is added in double precision: rnd of 0.49999999999999994 is 1.
   return v < 0 ? toint(v - 0.5) : toint(v + 0.5);

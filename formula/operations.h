@@ -12,6 +12,9 @@
 // Remainder in single precision, in [0, b) for b > 0; NaN for b = 0; for b < 0 the plain
 // steps a - trunc(a / b) * b, plus b when negative.
 float modulo(float a, float b);
+// The whole multiple of b that modulo(a, b) subtracts: its result is a - k * b in single
+// precision (the wrap of a negative remainder counted as one multiple less).
+int modmultiple(float a, float b);
 // Rounds half away from zero to a 32-bit int (the half added in double precision).
 int rnd(double v);
 // Factorial of v truncated to an int, in single precision: 0 for negative, 1 for 0,

@@ -595,7 +595,14 @@ double ableite(unsigned short op, double a, double da, double b, double db, doub
       double t2 = db == 0 ? 0 : r * std::log(a) * db;
       return t1 + t2;
     }
-    case T_MOD: return da == 0 && db == 0 ? 0 : NAN_;
+    case T_MOD: {
+      // Within one period a mod b is a - k * b with k fixed: the slope of the period the
+      // point lies on, as for int and abs.
+      if (db == 0) return da;
+      float fa = tofloat(a), fb = tofloat(b);
+      if (fa != fa || !(fb < 0 || fb > 0) || std::isinf(fb)) return NAN_;
+      return da - modmultiple(fa, fb) * db;
+    }
     case T_SIN: return da == 0 ? 0 : std::cos(a) * da;
     case T_COS: return da == 0 ? 0 : -std::sin(a) * da;
     case T_TAN: {

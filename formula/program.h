@@ -42,10 +42,11 @@ struct punktprogramm {
 void merkeprogramm(punktprogramm* p);
 // The formula's value at x0, bit for bit the value `rechne` gives with x = x0 (every NaN
 // the one quiet NaN), and in *ableitung its derivative: NaN where the program cannot say
-// (mod, a kink's point for sqr, a too-large program); a null `ableitung` skips it. abs, int, rnd, sgn and n! give the
-// derivative of the piece the point lies on (abs at 0 gives 0, the kink's own point).
+// (a kink's point for sqr, a too-large program); a null `ableitung` skips it. abs, int,
+// rnd, sgn, n! and mod give the derivative of the piece the point lies on (abs at 0 gives
+// 0, the kink's own point; mod the slope of its period, a - k * b with k fixed).
 double punktwert(punktprogramm& p, double x0, double* ableitung);
 // The derivative of one instruction's result r = op(a, b) from its operands' values and
 // derivatives da, db (db ignored by one-operand codes); abs, int, rnd, sgn and n! give
-// the derivative of the piece the operand lies on, mod NaN unless both are constant.
+// the derivative of the piece the operand lies on.
 double ableite(unsigned short op, double a, double da, double b, double db, double r);

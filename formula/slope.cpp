@@ -40,14 +40,6 @@ int signof(double v) {
   return v == 0 ? 0 : 2;
 }
 
-// The whole multiple of b that a mod b subtracts: a - k * b in single precision.
-int modmultiple(float fa, float fb) {
-  float q = fa / fb;
-  float t = static_cast<float>(toint(q));
-  float r = fa - t * fb;
-  return r < 0 ? toint(t) - 1 : toint(t);
-}
-
 // Whether a step function's value changes right beside its operand.
 bool stepsbeside(unsigned short op, double a, double r) {
   if (a != a) return false;

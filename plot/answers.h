@@ -29,11 +29,17 @@ struct antwort {
   int andere;   // the other curve of an intersection, else -1
 };
 
-// Evaluations a search may spend, counted in instructions of the curves' programs (an
-// evaluation of a curve costs its program's length plus one): about a millisecond for
-// one curve, and for a full bank of long curves still within fifty.
-constexpr long ANSWER_BUDGET_BASE = 60000;
-constexpr long ANSWER_BUDGET_PER_CURVE = 6000;
+// Work a search may spend, counted in instructions of the curves' programs as a point
+// evaluation runs them: an evaluation of a curve costs its program's length plus
+// ANSWER_COST_FIXED, with the slope a quarter more, an enclosure over a piece
+// ANSWER_WEIGHT_ENCLOSURE times as much and one with the curvature
+// ANSWER_WEIGHT_CURVATURE times (as their times compare). About a millisecond for one
+// curve of the longest kind, and for a full bank of them within fifty.
+constexpr long ANSWER_COST_FIXED = 16;
+constexpr long ANSWER_WEIGHT_ENCLOSURE = 7;
+constexpr long ANSWER_WEIGHT_CURVATURE = 11;
+constexpr long ANSWER_BUDGET_BASE = 130000;
+constexpr long ANSWER_BUDGET_PER_CURVE = 16000;
 
 // The curves of one window: their programs and their values at the 240 columns.
 struct antwortlage {
@@ -59,7 +65,8 @@ double antwortwert(antwortlage* l, int kurve, double x0);
 
 // The nearest point strictly right of `ab` (beyond coincidence) inside the window, after
 // the rightmost the leftmost. `nur` -1: points of every curve and every intersection;
-// otherwise the points of that curve and its intersections with the others. False when
+// otherwise the points of that curve and its intersections with the others (an `ab` that
+// is not a number counts as left of the window). False when
 // there is none at all. When the budget ran out before the next point was proven, the
 // answer is an ART_MAYBEMORE where the search had to give up.
 bool naechsteantwort(antwortlage* l, int nur, double ab, antwort* out);

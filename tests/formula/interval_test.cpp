@@ -101,6 +101,70 @@ TEST_F(IntervalTest, EnclosesTheEvaluatorsValueAndSlopeEverywhereInTheRange) {
   }
 }
 
+// The slope's change between two points t1 < t2 of a range is the curvature somewhere
+// between them (the mean value theorem): so where the curvature over the range is finite,
+// (s2 - s1) / (t2 - t1) lies in it for some slopes s1, s2 the enclosures at the single
+// points t1 and t2 allow. Checked for neighbouring points across each range, and for
+// x ^ 3 - x and sin x, whose curvature is plain, that the proof comes out where it holds.
+TEST_F(IntervalTest, CurvatureHoldsTheChangeOfTheSlope) {
+  int finiteranges = 0;
+  for (const std::string& text : FORMULAS) {
+    tippe(text);
+    punktprogramm p;
+    merkeprogramm(&p);
+    for (const range& r : RANGES) {
+      SCOPED_TRACE(text + " on " + hexbits(r.lo) + " .. " + hexbits(r.hi));
+      interval v, d, c;
+      evaluateinterval(p, r.lo, r.hi, &v, &d, &c);
+      if (!finite(c) || !finite(d) || !(r.hi - r.lo > 1e-6)) continue;
+      finiteranges++;
+      int misses = 0;
+      for (int i = 0; i < 20 && misses < 3; i++) {
+        double t1 = r.lo + (r.hi - r.lo) * (i / 20.0), t2 = r.lo + (r.hi - r.lo) * ((i + 1) / 20.0);
+        if (t2 > r.hi) t2 = r.hi;
+        interval v1, s1, v2, s2;
+        evaluateinterval(p, t1, t1, &v1, &s1);
+        evaluateinterval(p, t2, t2, &v2, &s2);
+        ASSERT_TRUE(finite(s1) && finite(s2));
+        // The quotient's bounds in long double, so that its own rounding cannot miss.
+        long double h = static_cast<long double>(t2) - t1;
+        long double qlo = (static_cast<long double>(s2.lo) - s1.hi) / h;
+        long double qhi = (static_cast<long double>(s2.hi) - s1.lo) / h;
+        if (!(qlo <= c.hi && c.lo <= qhi)) {
+          misses++;
+          ADD_FAILURE() << "between " << t1 << " and " << t2 << ": change of slope [" << qlo << ", "
+                        << qhi << "], curvature [" << c.lo << ", " << c.hi << "]";
+        }
+      }
+    }
+  }
+  EXPECT_GT(finiteranges, 100);
+  struct c {
+    const char* text;
+    range r;
+    bool positive, negative;  // the curvature proven > 0, < 0
+  };
+  const std::vector<c> table = {
+      {"x ^ 3 - x", {0.5, 0.6}, true, false},
+      {"x ^ 3 - x", {-0.6, -0.5}, false, true},
+      {"x ^ 3 - x", {-0.1, 0.1}, false, false},  // the inflection at 0
+      {"sin ( x )", {1.5, 1.6}, false, true},
+      {"sin ( x )", {3.1, 3.2}, false, false},
+      {"abs ( x - 1 )", {0.9, 1.1}, false, false},  // a kink: the slope jumps
+      {"( x mod 10 - 2.5 ) ^ 2", {2.4, 2.6}, true, false},
+  };
+  for (const c& t : table) {
+    SCOPED_TRACE(t.text);
+    tippe(t.text);
+    punktprogramm p;
+    merkeprogramm(&p);
+    interval v, d, k;
+    evaluateinterval(p, t.r.lo, t.r.hi, &v, &d, &k);
+    EXPECT_EQ(finite(k) && k.lo > 0, t.positive) << "[" << k.lo << ", " << k.hi << "]";
+    EXPECT_EQ(finite(k) && k.hi < 0, t.negative) << "[" << k.lo << ", " << k.hi << "]";
+  }
+}
+
 struct proof {
   const char* text;
   range r;
@@ -133,7 +197,13 @@ TEST_F(IntervalTest, ProvesWhatHoldsAndClaimsNothingElse) {
        true},  // between two zeros
       {"( x - 1.01 ) * ( x - 1.02 ) * ( x - 1.03 )", {1.04, 1.05}, true, true, true},
       {"e ^ x - 2", {-6, 0}, true, true, true},
-      {"x mod 10", {2, 3}, true, false, false},  // no slope for mod
+      // Within one period mod is a - k b: continuous, with a's slope; across a period's
+      // end, or with a divisor that moves, a jump.
+      {"x mod 10", {2, 3}, true, true, true},
+      {"x mod 10", {-3, -2}, true, true, true},
+      {"x mod 0.7 + x", {0.1, 0.6}, true, true, true},
+      {"x mod 10", {9.5, 10.5}, false, false, false},
+      {"7 mod x", {2.1, 2.2}, false, false, false},
   };
   for (const proof& c : table) {
     SCOPED_TRACE(std::string(c.text) + " on " + std::to_string(c.r.lo) + " .. " +

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What a search may spend beyond its budget: the bisections under way when it runs out.
   long longest = 1;
   for (const punktprogramm& p : l.kurven)
-    longest = std::max(longest, static_cast<long>(p.schritte.size()) + 1);
+    longest = std::max(longest, static_cast<long>(p.schritte.size()) + ANSWER_COST_FIXED);
   const long bound = l.budget + 2000 * longest;
 
   for (int nur = -1; nur < curves; nur++) {

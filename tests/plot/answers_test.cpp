@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +81,31 @@ struct tablecase {
   std::vector<expected> points;  // every point of this kind, in ascending x
   std::vector<int> kinds;        // the kinds the case checks completely
 };
+
+// The search over the whole window gives exactly the case's points of each kind it checks,
+// each within its ulps, and never gives up.
+void findsexactly(const tablecase& t) {
+  SCOPED_TRACE(t.name);
+  antwortlage l = lage(t.curves);
+  std::vector<antwort> all = alleantworten(&l, -1);
+  EXPECT_TRUE(xsof(all, ART_MAYBEMORE).empty()) << "the search gave up";
+  for (int art : t.kinds) {
+    std::vector<expected> want;
+    for (const expected& x0 : t.points)
+      if (x0.art == art) want.push_back(x0);
+    std::vector<double> got = xsof(all, art);
+    if (got.size() != want.size()) {
+      std::string at;
+      for (double g : got) at += " " + std::to_string(g);
+      ADD_FAILURE() << "kind " << art << ": " << got.size() << " points, want " << want.size()
+                    << "; found at" << at;
+      continue;
+    }
+    for (size_t i = 0; i < got.size(); i++)
+      EXPECT_LE(ulps(got[i], want[i].x), want[i].withinulps)
+          << "kind " << art << " got " << got[i] << " want " << want[i].x;
+  }
+}
 
 TEST(Answers, ClosedForms) {
   double r3 = 1 / std::sqrt(3.0);
@@ -244,6 +271,51 @@ TEST(Answers, IntersectionsBetweenTheSameTwoColumns) {
   EXPECT_TRUE(xsof(alleantworten(&apart, -1), ART_SCHNITT).empty());
 }
 
+// Whatever the budget, a press that names a point names the next one: where the budget ran
+// out before that was proven (also by a later source over the same columns), it says
+// "maybe more here" instead.
+TEST(Answers, ANamedPointIsTheNextOneWhateverTheBudget) {
+  // The first curve's zero lies beyond the later curves' points in the same run of columns.
+  const std::vector<std::vector<formula>> sets = {
+      {{"x", "-", "1"}, {"x", "^", "3", "-", "0.512"}, {"sin", "(", "x", "*", "4", ")"}},
+      {{"sin", "(", "x", ")"}, {"cos", "(", "x", ")"}, {"x", "/", "4"}},
+      {{"x"}, {"x", "^", "2", "-", "2"}, {"0", "*", "x", "+", "5"}},
+  };
+  int named = 0, maybe = 0;
+  for (size_t k = 0; k < sets.size(); k++) {
+    antwortlage l = lage(sets[k]);
+    std::vector<antwort> all = alleantworten(&l, -1);
+    ASSERT_TRUE(xsof(all, ART_MAYBEMORE).empty()) << "set " << k;
+    ASSERT_FALSE(all.empty());
+    double tol = 1e-10 * 12;
+    for (long budget = 250; budget <= 40000; budget += 250) {
+      for (double from : {-6.0, -2.5, 0.3, 1.3, 4.0}) {
+        SCOPED_TRACE("set " + std::to_string(k) + " budget " + std::to_string(budget) + " from " +
+                     std::to_string(from));
+        l.budget = budget;
+        antwort a{};
+        ASSERT_TRUE(naechsteantwort(&l, -1, from, &a));
+        if (a.art == ART_MAYBEMORE) {
+          maybe++;
+          continue;
+        }
+        named++;
+        const antwort* next = &all.front();  // after the last, the first
+        for (const antwort& p : all)
+          if (p.x > from + tol) {
+            next = &p;
+            break;
+          }
+        EXPECT_NEAR(a.x, next->x, tol) << "kind " << a.art << ", the next is kind " << next->art;
+        EXPECT_EQ(a.art, next->art) << "at " << a.x;
+      }
+    }
+  }
+  // Both kinds of answer came up.
+  EXPECT_GT(named, 0);
+  EXPECT_GT(maybe, 0);
+}
+
 // Windows without numbers, formulas without values: no points, no crash.
 TEST(Answers, NothingToFind) {
   struct c {
@@ -345,6 +417,10 @@ TEST(Answers, WhatLiesBetweenTheColumns) {
        {{"-", "(", "x", "-", "5.98", ")", "^", "2"}},
        {{ART_NULL, 5.98, 0}},
        {ART_NULL, ART_MAX}},
+      {"(x+5.98)^2",
+       {{"(", "x", "+", "5.98", ")", "^", "2"}},
+       {{ART_NULL, -5.98, 0}},
+       {ART_NULL, ART_MIN, ART_MAX}},
       {"(x+5.98)^2-1",
        {{"(", "x", "+", "5.98", ")", "^", "2", "-", "1"}},
        {{ART_MIN, -5.98, 0}, {ART_NULL, -4.98, 2}},
@@ -356,22 +432,93 @@ TEST(Answers, WhatLiesBetweenTheColumns) {
        {{ART_NULL, newton(e, de, 2.7L), 2}},
        {ART_ENDE, ART_YACHSE, ART_NULL}},
   };
+  for (const tablecase& t : table) findsexactly(t);
+}
+
+// A top so flat that the sampled columns around it are equal (1 - 9.5e-27 is 1): no column
+// stands above its neighbours, and the maximum is still found, once, where the slope
+// changes sign.
+TEST(Answers, ThreeEqualColumnsAtTheTop) {
+  const std::vector<tablecase> table = {
+      {"1-(x-1)^16",
+       {{"1", "-", "(", "x", "-", "1", ")", "^", "16"}},
+       {{ART_MAX, 1, 1}},
+       {ART_MAX, ART_MIN}},
+      {"1-(x-1.01)^16, the top between two columns",
+       {{"1", "-", "(", "x", "-", "1.01", ")", "^", "16"}},
+       {{ART_MAX, 1.01, 1}},
+       {ART_MAX, ART_MIN}},
+  };
   for (const tablecase& t : table) {
     SCOPED_TRACE(t.name);
-    antwortlage l = lage(t.curves);
-    std::vector<antwort> all = alleantworten(&l, -1);
-    EXPECT_TRUE(xsof(all, ART_MAYBEMORE).empty()) << "the search gave up";
-    for (int art : t.kinds) {
-      std::vector<expected> want;
-      for (const expected& x0 : t.points)
-        if (x0.art == art) want.push_back(x0);
-      std::vector<double> got = xsof(all, art);
-      ASSERT_EQ(got.size(), want.size()) << "kind " << art;
-      for (size_t i = 0; i < got.size(); i++)
-        EXPECT_LE(ulps(got[i], want[i].x), want[i].withinulps)
-            << "kind " << art << " got " << got[i] << " want " << want[i].x;
-    }
+    // The case is what it says: at least three neighbouring columns share the top value.
+    antwortlage l = lage({t.curves[0]});
+    const std::array<double, SPALTEN>& w = l.werte[0];
+    int top = static_cast<int>(std::max_element(w.begin(), w.end()) - w.begin());
+    int equal = 1;
+    for (int c = top + 1; c < SPALTEN && w[c] == w[top]; c++) equal++;
+    for (int c = top - 1; c >= 0 && w[c] == w[top]; c--) equal++;
+    EXPECT_GE(equal, 3);
+    findsexactly(t);
   }
+}
+
+// Where float(x) steps across t: the middle of the two floats around t, where x's rounding
+// to single precision changes (on that double itself it rounds to the even one).
+double floatstep(long double t) {
+  float lo = static_cast<float>(t);
+  if (static_cast<long double>(lo) > t) lo = std::nextafter(lo, -INFINITY);
+  float hi = std::nextafter(lo, INFINITY);
+  return (static_cast<double>(lo) + static_cast<double>(hi)) / 2;
+}
+
+// The points of x^2 mod 5 - 1.1 on -6..6: zeros at the square roots of the steps across
+// 5 k + 1.1 (k = 0..6, each on both sides) and the minimum at 0.
+std::vector<expected> squaresteps() {
+  std::vector<expected> r;
+  for (int k = 6; k >= 0; k--) r.push_back({ART_NULL, -std::sqrt(floatstep(5 * k + 1.1L)), 2});
+  r.push_back({ART_MIN, 0, 0});
+  for (int k = 0; k <= 6; k++) r.push_back({ART_NULL, std::sqrt(floatstep(5 * k + 1.1L)), 2});
+  return r;
+}
+
+// mod works in single precision, so within a period its curve is a staircase of float
+// steps: a zero is where the step crosses the axis, on the double where x's float
+// changes; the period's end is a jump and no zero, nor a turn.
+TEST(Answers, ZerosOfFormulasWithMod) {
+  const long double r2 = sqrtl(2.0L);
+  const long double c = 1.1;  // the double the formula holds
+  const std::vector<tablecase> table = {
+      {"x mod 3 - 1.1",
+       {{"x", "mod", "3", "-", "1.1"}},
+       {{ART_NULL, floatstep(-6 + c), 1},
+        {ART_NULL, floatstep(-3 + c), 1},
+        {ART_NULL, floatstep(c), 1},
+        {ART_NULL, floatstep(3 + c), 1}},
+       {ART_NULL, ART_MIN, ART_MAX}},
+      {"(x mod 2.5)^2 - 2",
+       {{"(", "x", "mod", "2.5", ")", "^", "2", "-", "2"}},
+       {{ART_NULL, floatstep(-5 + r2), 1},
+        {ART_NULL, floatstep(-2.5L + r2), 1},
+        {ART_NULL, floatstep(r2), 1},
+        {ART_NULL, floatstep(2.5L + r2), 1}},
+       {ART_NULL, ART_MIN, ART_MAX}},
+      // Of two curves the same: x mod 3 meets 1.1 where the first row has its zeros.
+      {"x mod 3 and 1.1",
+       {{"x", "mod", "3"}, {"1.1"}},
+       {{ART_SCHNITT, floatstep(-6 + c), 1},
+        {ART_SCHNITT, floatstep(-3 + c), 1},
+        {ART_SCHNITT, floatstep(c), 1},
+        {ART_SCHNITT, floatstep(3 + c), 1}},
+       {ART_SCHNITT}},
+      // mod of a curve: x^2 mod 5 - 1.1 is 0 where x^2 steps across 5 k + 1.1 in single
+      // precision, and turns at 0.
+      {"x^2 mod 5 - 1.1",
+       {{"x", "^", "2", "mod", "5", "-", "1.1"}},
+       squaresteps(),
+       {ART_NULL, ART_MIN, ART_MAX}},
+  };
+  for (const tablecase& t : table) findsexactly(t);
 }
 
 // Zoomed out, a column is 5 wide and holds a zero and a turn of sin x, or two: the stick

@@ -200,6 +200,8 @@ arearesult ordered(punktprogramm& p, double a, double b) {
     }
     if (error <= RELATIVE * absolute || error == 0) {
       if (w.nan) return finish(AREA_UNSURE);
+      // Pieces of finite area whose sum is beyond the doubles (x from 16 to 1e161).
+      if (!std::isfinite(value)) return finish(AREA_TOOLARGE);
       res.value = value;
       res.error = error;
       return finish(AREA_VALUE);
@@ -233,7 +235,7 @@ arearesult areaof(punktprogramm& p, double a, double b) {
   if (a == b) return {AREA_VALUE, 0, 0, 0};
   if (b < a) {
     arearesult r = ordered(p, b, a);
-    r.value = -r.value;
+    if (r.verdict == AREA_VALUE) r.value = -r.value;
     return r;
   }
   return ordered(p, a, b);

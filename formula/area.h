@@ -8,12 +8,13 @@ enum areaverdict {
   AREA_VALUE = 0,  // `value` is the integral
   AREA_UNDEFINED,  // part of the interval lies outside the formula's domain
   AREA_DIVERGES,   // the integral has no finite value (1/x across 0)
-  AREA_UNSURE      // the work ran out before the answer was sure; no number is given
+  AREA_UNSURE,     // the work ran out before the answer was sure; no number is given
+  AREA_TOOLARGE    // the integral is finite but beyond the largest double
 };
 
 struct arearesult {
   int verdict;       // areaverdict
-  double value;      // the integral from a to b (negative for b < a); 0 unless AREA_VALUE
+  double value;      // the integral from a to b (negative for b < a), finite; 0 unless AREA_VALUE
   double error;      // estimated error bound of `value`
   long evaluations;  // evaluations of the program it took
 };

@@ -114,12 +114,14 @@ void areatexts(legendtext* out, int* n, int y) {
   legendtext& value = legendline(out, n, 246, y, true);
   value.integral = true;
   value.farbe = plottedcurve(curve).colour;
-  static const char* const verdicts[2][4] = {{"", "nicht definiert", "divergiert", "nicht sicher"},
-                                             {"", "not defined", "diverges", "not sure"}};
+  // By areaverdict; Latin-1 0xDF is the sharp s.
+  static const char* const verdicts[2][5] = {
+      {"", "nicht definiert", "divergiert", "nicht sicher", "zu gro\xdf"},
+      {"", "not defined", "diverges", "not sure", "too large"}};
   if (r.verdict == AREA_VALUE) {
     std::snprintf(value.text, 256, "=%.10g", r.value == 0 ? 0.0 : r.value);
   } else {
-    int v = r.verdict > AREA_VALUE && r.verdict <= AREA_UNSURE ? r.verdict : AREA_UNSURE;
+    int v = r.verdict > AREA_VALUE && r.verdict <= AREA_TOOLARGE ? r.verdict : AREA_UNSURE;
     std::snprintf(value.text, 256, "%s", verdicts[english() ? 1 : 0][v]);
   }
   std::snprintf(legendline(out, n, 240, y + 7, true).text, 256, "a:%.10g", shownnumber(a));

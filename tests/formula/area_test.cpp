@@ -73,6 +73,9 @@ TEST_F(AreaTest, SaysWhenThereIsNoNumber) {
       {"1 / x", 1, -1, AREA_DIVERGES},
       {"1 / x ^ 2", -1, 1.3, AREA_DIVERGES},  // no grid point on the pole
       {"tan ( x )", 0, 2, AREA_DIVERGES},
+      // Some 7.4e321, more than a double holds: a finite area, but no number to show.
+      {"x", 16, 1.22e161, AREA_TOOLARGE},
+      {"x", 1.22e161, 16, AREA_TOOLARGE},
   };
   for (const verdictcase& c : cases) {
     SCOPED_TRACE(std::string(c.formula) + " from " + std::to_string(c.a) + " to " +
@@ -80,6 +83,7 @@ TEST_F(AreaTest, SaysWhenThereIsNoNumber) {
     arearesult r = areaof(c.formula, c.a, c.b);
     EXPECT_EQ(r.verdict, c.verdict);
     EXPECT_EQ(r.value, 0);
+    EXPECT_FALSE(std::signbit(r.value));
   }
 }
 

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   arearesult there = areaof(p, a, b);
   check(there.evaluations <= AREA_EVALUATIONS + 200);
-  check(there.verdict >= AREA_VALUE && there.verdict <= AREA_UNSURE);
+  check(there.verdict >= AREA_VALUE && there.verdict <= AREA_TOOLARGE);
   if (there.verdict == AREA_VALUE) {
     check(std::isfinite(there.value));
   } else {

@@ -111,14 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sprache = static_cast<int>(in.take(1) % 3);
   drawmode = static_cast<int>(in.take(1) % 3);
   movebreak = static_cast<int>(in.take(1) % 3) + 1;
-  double b[4];
-  for (double& v : b) v = in.takedouble();
-  if (windowacceptable(b[0], b[1], b[2], b[3])) {
-    homevonx = b[0];
-    homebisx = b[1];
-    homevony = b[2];
-    homebisy = b[3];
-  }
+  takehomewindow(in);
   void (*input)() = single ? moveplotter : moremoveplotter;
   void (*draw)() = single ? drawplotter : moredrawplotter;
   resetwindow();

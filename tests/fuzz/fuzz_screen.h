@@ -10,7 +10,9 @@
 #include "formula/token.h"
 #include "fuzz_input.h"
 #include "gfx/font.h"
+#include "plot/plotwindow.h"
 #include "shell/images.h"
+#include "window/fit.h"
 
 // Opens the screen and loads the fonts, and the interface images when `images`, from the
 // source tree at `source`; aborts when SDL cannot.
@@ -43,4 +45,18 @@ inline void takeshortformula(FuzzInput& in, int limit) {
   }
   fanzahl = static_cast<unsigned short>(count);
   sel = count;
+}
+
+// A home window from four doubles when the window screen could have left it, else -6..6.
+inline void takehomewindow(FuzzInput& in) {
+  double b[4];
+  for (double& v : b) v = in.takedouble();
+  if (!windowacceptable(b[0], b[1], b[2], b[3])) {
+    resethomewindow();
+    return;
+  }
+  homevonx = b[0];
+  homebisx = b[1];
+  homevony = b[2];
+  homebisy = b[3];
 }

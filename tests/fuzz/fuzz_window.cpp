@@ -49,16 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   sprache = static_cast<int>(in.take(1) % 3);
   // Any home window the screen could have left, then the screen as it opens.
-  double b[4];
-  for (double& v : b) v = in.takedouble();
-  if (windowacceptable(b[0], b[1], b[2], b[3])) {
-    homevonx = b[0];
-    homebisx = b[1];
-    homevony = b[2];
-    homebisy = b[3];
-  } else {
-    resethomewindow();
-  }
+  takehomewindow(in);
   windowpos = 0;
   windowentry = 0;
   windowdone = 0;

@@ -154,6 +154,34 @@ class Session:
 
     # --- life cycle -------------------------------------------------------
     def start(self, wait_window=True):
+        # Now and then a fresh Xvfb refuses the first client (seen under load, after many
+        # servers came and went): the program then ends with "no usable display" before its
+        # window appears. That is the test machine's fault, not the program's, so the server
+        # and the program are started again, twice at most.
+        for attempt in range(3):
+            self._start_xvfb()
+            self.proc = subprocess.Popen([self.binary] + self.args, cwd=self.dir, env=self.env,
+                                         **dict(dict(stdout=subprocess.DEVNULL, stderr=subprocess.PIPE),
+                                                **self.popen))
+            if not wait_window:
+                return self
+            try:
+                self.window = self._find_window()
+                break
+            except AssertionError as e:
+                own_display = "DISPLAY" not in self.extra_env
+                if attempt == 2 or not own_display or "no usable display" not in str(e):
+                    raise
+                if self.proc.stderr:
+                    self.proc.stderr.close()
+                self.xvfb.kill()
+                self.xvfb.wait()
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+        self.pause(0.5)
+        return self
+
+    def _start_xvfb(self):
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", self.screen + "x24", "-nolisten", "tcp"],
@@ -171,21 +199,14 @@ class Session:
         self.env.pop("SDL_VIDEODRIVER", None)
         self.env.pop("SDL12COMPAT_WINDOW_SCALING", None)
         self.env.update(self.extra_env)
-        self.proc = subprocess.Popen([self.binary] + self.args, cwd=self.dir, env=self.env,
-                                     **dict(dict(stdout=subprocess.DEVNULL, stderr=subprocess.PIPE), **self.popen))
-        if wait_window:
-            self.window = self._find_window()
-            subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
-            self.pause(0.5)
-        return self
 
     def _find_window(self):
         deadline = time.time() + 20 * SLOW
         while time.time() < deadline:
             if self.proc.poll() is not None:
-                raise AssertionError("zuvik ended before its window appeared: status %r, %s"
-                                     % (self.proc.returncode, self.proc.stderr.read().decode(errors="replace")))
+                raise AssertionError("zuvik ended before its window appeared on %s: status %r, %s"
+                                     % (self.display, self.proc.returncode,
+                                        self.proc.stderr.read().decode(errors="replace")))
             found = subprocess.run(["xdotool", "search", "--name", "Zuvik"], env=self.env,
                                    capture_output=True, text=True)
             ids = found.stdout.split()

@@ -69,9 +69,6 @@ arearesult areanow() {
   return knownresult;
 }
 
-// Continuous row of world y in the current window, not limited to the square.
-static double rowat(double y) { return 240 - ((y - vony) * 240) / windowh(); }
-
 void drawareashade() {
   int curve;
   double a, b;

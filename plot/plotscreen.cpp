@@ -272,8 +272,7 @@ static void toolhints(legendtext out[], int* n) {
       "sen",
       "(Sel) release"};
   int language = english() ? 1 : 0;
-  int marks = areamarks() >= 0 && areamarks() <= 2 ? areamarks() : 0;
-  std::snprintf(legendline(out, n, 240, 68, true).text, 256, "%s", area[language][marks]);
+  std::snprintf(legendline(out, n, 240, 68, true).text, 256, "%s", area[language][areamarks()]);
   std::snprintf(legendline(out, n, 240, 75, true).text, 256, "%s",
                 tangent[language][tangenton() ? 1 : 0]);
   std::snprintf(legendline(out, n, 240, 82, true).text, 256, "%s", release[language]);

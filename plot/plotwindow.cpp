@@ -84,8 +84,10 @@ double windowh() { return std::fabs(bisy - vony); }
 
 double columnx(int c) { return (c * windoww()) / 240 + vonx; }
 
+double rowat(double y) { return 240 - ((y - vony) * 240) / windowh(); }
+
 double rowof(double y) {
-  double p = 240 - ((y - vony) * 240) / windowh();
+  double p = rowat(y);
   // Comparisons are false for NaN, so a value that is not a number stays NaN here;
   // columnrun refuses to draw it.
   if (p < 0) p = 0;

@@ -36,8 +36,11 @@ double windoww();
 double windowh();
 // World x of plot column c: (c * w) / 240 + vonx. Column 240 would be bisx.
 double columnx(int c);
-// Curve row of world y, 240 - ((y - vony) * 240) / h, limited to 0..239 and not rounded.
-// NaN passes both limits unchanged.
+// Row of world y, 240 - ((y - vony) * 240) / h, neither limited nor rounded: where a line
+// or an area meets rows outside the square.
+double rowat(double y);
+// Curve row of world y: rowat(y) limited to 0..239, not rounded. NaN passes both limits
+// unchanged.
 double rowof(double y);
 // World y of plot row r: ((240 - r) * h) / 240 + vony.
 double rowy(int r);

@@ -29,7 +29,7 @@ static constexpr double FIRST = 1, LAST = 238;  // inside of the square, without
 bool tangentends(double x0, double y0, double m, double* c0, double* r0, double* c1, double* r1) {
   double w = windoww(), h = windowh();
   double pc = ((x0 - vonx) * 240) / w;
-  double pr = 240 - ((y0 - vony) * 240) / h;
+  double pr = rowat(y0);
   double k = -m * w / h;  // rows per column; rows grow downwards
   if (!std::isfinite(pc) || !std::isfinite(pr) || k != k) return false;
   double dc = 1, dr = k;

@@ -25,6 +25,9 @@ def layout():
 
 LAYOUT = layout()
 
+# A single press of up or down: held a third of the delay after which the table repeats it.
+ONE_ROW = LAYOUT["TABLE_REPEAT_DELAY"] * 0.010 / 3
+
 
 def cell(column, row, text):
     """Where the table draws `text` right-aligned in cell `row` of `column` (0 is x)."""
@@ -51,9 +54,9 @@ class TableTest(ScenarioTest):
 
             # Down twice: the bottom line shows row 1's, then row 2's value of x ^ 2 - 2. Each
             # press is seen before the next, so a slow frame cannot swallow one.
-            s.press("Down")
+            s.tap("Down", ONE_ROW)
             self.wait_for(s, lambda sh: s.text_shown(sh, 5, 0, 232, "-1"), "the highlight did not move")
-            s.press("Down")
+            s.tap("Down", ONE_ROW)
             shot = self.wait_for(s, lambda sh: s.text_shown(sh, 5, 0, 232, "2"), "the highlight did not move on")
 
             # Step 0.5, typed: B, then 0 (L), the point (A) and 5 (B on the centre), Start.

@@ -686,17 +686,17 @@ static void run(search* s, int firstpiece) {
   }
 }
 
-// Where the budget ran out before a point was proven, the answer is that place. A point
-// found beyond a piece that some source left unproven (the sources of a full bank take
-// their turns over the same run of columns) is not proven the next one: the answer is
-// "maybe more" there instead, or at the end of the first unproven piece if that is nearer.
+// Where the budget ran out before a point was proven, the answer is "maybe more" where the
+// proof stops: the left end of the leftmost piece some source left unproven (the sources of
+// a full bank take their turns over the same run of columns), so that the next press, which
+// starts there with a budget of its own, passes no point by. A point found beyond that place
+// is not proven the next one. Only when the proof did not get past the start at all is the
+// stop the end of the first unproven piece, so that pressing again moves on.
 static void gaveup(search* s) {
   if (!s->exhausted || s->gaveup != s->gaveup) return;
-  double at = s->gaveup;
-  if (s->found) {
-    if (s->best.x <= s->unproven) return;  // proven complete up to the answer
-    at = std::min(at, s->best.x);
-  }
+  if (s->found && s->best.x <= s->unproven) return;  // proven complete up to the answer
+  double at = s->unproven > s->from + s->tol ? s->unproven : s->gaveup;
+  if (s->found) at = std::min(at, s->best.x);
   // Still a stop right of the start, so that the next press goes on beyond it.
   if (!s->all && !(at > s->from + s->tol)) at = std::nextafter(s->from + s->tol, INF);
   if (at > s->l->bis) at = s->l->bis;

@@ -271,16 +271,22 @@ TEST(Answers, IntersectionsBetweenTheSameTwoColumns) {
   EXPECT_TRUE(xsof(alleantworten(&apart, -1), ART_SCHNITT).empty());
 }
 
+// Banks of three whose points lie close together: the first curve's zero lies beyond the
+// later curves' points in the same run of columns.
+const std::vector<std::vector<formula>> crowdedsets = {
+    {{"x", "-", "1"}, {"x", "^", "3", "-", "0.512"}, {"sin", "(", "x", "*", "4", ")"}},
+    {{"sin", "(", "x", ")"}, {"cos", "(", "x", ")"}, {"x", "/", "4"}},
+    {{"x"}, {"x", "^", "2", "-", "2"}, {"0", "*", "x", "+", "5"}},
+};
+
+// A budget from which on these banks always prove a piece beyond the start.
+constexpr long PROVES_A_PIECE = 3000;
+
 // Whatever the budget, a press that names a point names the next one: where the budget ran
 // out before that was proven (also by a later source over the same columns), it says
-// "maybe more here" instead.
+// "maybe more here" instead, at the place where the proof stopped, before the next point.
 TEST(Answers, ANamedPointIsTheNextOneWhateverTheBudget) {
-  // The first curve's zero lies beyond the later curves' points in the same run of columns.
-  const std::vector<std::vector<formula>> sets = {
-      {{"x", "-", "1"}, {"x", "^", "3", "-", "0.512"}, {"sin", "(", "x", "*", "4", ")"}},
-      {{"sin", "(", "x", ")"}, {"cos", "(", "x", ")"}, {"x", "/", "4"}},
-      {{"x"}, {"x", "^", "2", "-", "2"}, {"0", "*", "x", "+", "5"}},
-  };
+  const std::vector<std::vector<formula>>& sets = crowdedsets;
   int named = 0, maybe = 0;
   for (size_t k = 0; k < sets.size(); k++) {
     antwortlage l = lage(sets[k]);
@@ -295,17 +301,23 @@ TEST(Answers, ANamedPointIsTheNextOneWhateverTheBudget) {
         l.budget = budget;
         antwort a{};
         ASSERT_TRUE(naechsteantwort(&l, -1, from, &a));
-        if (a.art == ART_MAYBEMORE) {
-          maybe++;
-          continue;
-        }
-        named++;
         const antwort* next = &all.front();  // after the last, the first
         for (const antwort& p : all)
           if (p.x > from + tol) {
             next = &p;
             break;
           }
+        if (a.art == ART_MAYBEMORE) {
+          // Where the proof stops is no further than the next point, so stepping on from
+          // there cannot pass one by. (A budget that proves nothing past the start has to
+          // move on regardless.)
+          maybe++;
+          if (budget >= PROVES_A_PIECE && next->x > from + tol) {
+            EXPECT_LE(a.x, next->x + tol) << "passed the next point";
+          }
+          continue;
+        }
+        named++;
         EXPECT_NEAR(a.x, next->x, tol) << "kind " << a.art << ", the next is kind " << next->art;
         EXPECT_EQ(a.art, next->art) << "at " << a.x;
       }
@@ -314,6 +326,38 @@ TEST(Answers, ANamedPointIsTheNextOneWhateverTheBudget) {
   // Both kinds of answer came up.
   EXPECT_GT(named, 0);
   EXPECT_GT(maybe, 0);
+}
+
+// Pressing again and again on a budget that runs out every few columns still stops at every
+// point of the window, in order, between the "maybe more here" stops.
+TEST(Answers, SteppingOnASmallBudgetPassesNoPointBy) {
+  double tol = 1e-10 * 12;
+  int maybe = 0;
+  for (size_t k = 0; k < crowdedsets.size(); k++) {
+    antwortlage l = lage(crowdedsets[k]);
+    std::vector<antwort> all = alleantworten(&l, -1);
+    for (long budget = PROVES_A_PIECE; budget <= 2 * PROVES_A_PIECE; budget += 100) {
+      SCOPED_TRACE("set " + std::to_string(k) + " budget " + std::to_string(budget));
+      l.budget = budget;
+      std::vector<antwort> named;
+      double at = -INFINITY;
+      for (int press = 0; press < 2000; press++) {
+        antwort a{};
+        ASSERT_TRUE(naechsteantwort(&l, -1, at, &a));
+        if (a.x <= at) break;  // wrapped around
+        ASSERT_GT(a.x, at + tol) << "a stop that does not move on";
+        if (a.art == ART_MAYBEMORE) maybe++;
+        else named.push_back(a);
+        at = a.x;
+      }
+      ASSERT_EQ(named.size(), all.size());
+      for (size_t i = 0; i < all.size(); i++) {
+        EXPECT_NEAR(named[i].x, all[i].x, tol) << "point " << i;
+        EXPECT_EQ(named[i].art, all[i].art) << "point " << i;
+      }
+    }
+  }
+  EXPECT_GT(maybe, 0) << "the budget never ran out";
 }
 
 // Windows without numbers, formulas without values: no points, no crash.

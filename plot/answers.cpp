@@ -52,11 +52,15 @@ static bool adjacent(double a, double b) {
   return static_cast<std::uint64_t>(key(b)) - static_cast<std::uint64_t>(key(a)) <= 1;
 }
 
-// The one bisection step: a point strictly between a and b (a < b, not adjacent). Within
-// one binade or so the arithmetic middle, so that pieces stay even; across zero or many
-// binades the middle in the order of doubles, which reaches adjacent doubles in at most 64
-// steps whatever the magnitudes.
+// The one bisection step: a point strictly between a and b (a < b, not adjacent). Across
+// zero, zero itself: it is the middle in the order of doubles of a symmetric bracket, and
+// where a curve is exactly 0 over a stretch around it (x^3 underflows there, 1 - cos x
+// rounds to 0) the point found is then 0 and not some -3.4e-308 a little beside it. Within
+// one binade or so the arithmetic middle, so that pieces stay even; across many binades the
+// middle in the order of doubles, which reaches adjacent doubles in at most 64 steps
+// whatever the magnitudes.
 static double middle(double a, double b) {
+  if (a < 0 && b > 0) return 0;
   if ((a > 0 && b <= 2 * a) || (b < 0 && a >= 2 * b)) {
     double m = a / 2 + b / 2;
     if (m > a && m < b) return m;
@@ -307,7 +311,11 @@ static void point(search* s, const source& src, int art, double x0) {
   take(s, p);
 }
 
+// A zero within the stop's tolerance of 0 where the source is 0 at 0 as well is that one
+// stop, and it reads 0: x^5 - x^3 is exactly 0 for |x| below 1e-108, and its pieces end at
+// doubles such as -6.4e-116 inside that stretch.
 static void zero(search* s, const source& src, double x0) {
+  if (x0 != 0 && std::fabs(x0) <= s->tol && inside(*s->l, 0) && valueof(s, src, 0) == 0) x0 = 0;
   point(s, src, src.j >= 0 ? ART_SCHNITT : ART_NULL, x0);
 }
 
@@ -425,7 +433,16 @@ static double placeturn(search* s, const source& src, double lo, double hi, bool
     best = lo;
     bv = flo;
   }
-  if (better(fhi, bv, max)) best = hi;
+  if (better(fhi, bv, max)) {
+    best = hi;
+    bv = fhi;
+  }
+  // A stretch that reaches 0 and is as high (or low) there turns at 0: x^4 - x^2 is exactly
+  // 0 for |x| below 1e-162, and its maximum is at 0, not in the middle of -1e-162..0.
+  if (best != 0 && lo <= 0 && 0 <= hi) {
+    double v0 = lo == 0 ? flo : hi == 0 ? fhi : valueof(s, src, 0);
+    if (v0 == v0 && !better(bv, v0, max)) best = 0;
+  }
   return best;
 }
 

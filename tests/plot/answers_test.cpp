@@ -360,6 +360,38 @@ TEST(Answers, SteppingOnASmallBudgetPassesNoPointBy) {
   EXPECT_GT(maybe, 0) << "the budget never ran out";
 }
 
+// Curves that the evaluator makes exactly 0 over a stretch of doubles around 0 (powers that
+// underflow, 1 - cos x rounding to 0): the point there reads 0, both in the list of all
+// points and stepping press by press, and not a double such as -3.4e-308 inside the stretch.
+TEST(Answers, APointInAStretchOfZerosAround0Reads0) {
+  struct c {
+    std::vector<formula> curves;
+    int art;
+  };
+  const std::vector<c> cases = {
+      {{{"x", "^", "3"}}, ART_NULL},                                       // a sign change
+      {{{"x", "^", "5", "-", "x", "^", "3"}}, ART_NULL},                   // and between turns
+      {{{"1", "-", "cos", "(", "x", ")"}}, ART_NULL},                      // a touching zero
+      {{{"x", "^", "4", "-", "x", "^", "2"}}, ART_NULL},                   // at a maximum
+      {{{"2", "-", "cos", "(", "x", ")"}}, ART_MIN},                       // a flat minimum
+      {{{"x", "^", "3"}, {"x", "^", "5"}}, ART_SCHNITT},                   // curves that meet
+      {{{"1", "-", "cos", "(", "x", ")"}, {"0", "*", "x"}}, ART_SCHNITT},  // and touch
+  };
+  for (size_t k = 0; k < cases.size(); k++) {
+    SCOPED_TRACE("case " + std::to_string(k));
+    antwortlage l = lage(cases[k].curves);
+    std::vector<double> all;
+    for (const antwort& a : alleantworten(&l, -1))
+      if (std::fabs(a.x) < 1e-6) all.push_back(a.x);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0], 0.0);
+    antwort a{};
+    ASSERT_TRUE(naechsteantwort(&l, -1, -0.5, &a));
+    EXPECT_EQ(a.art, cases[k].art);
+    EXPECT_EQ(a.x, 0.0);
+  }
+}
+
 // Windows without numbers, formulas without values: no points, no crash.
 TEST(Answers, NothingToFind) {
   struct c {

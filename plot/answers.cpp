@@ -27,8 +27,9 @@
 // Runs of columns where every source was proven at once are taken two, four, ... at a time,
 // so that a plain stretch of curve costs a few enclosures, not one per column. Sign
 // changes (of the value for zeros, of the slope for turns) are narrowed by the secant with
-// a bisection safeguard, down to adjacent doubles. The search stops at the first points right of where it started and spends at
-// most its budget of evaluations; where that runs out it says so instead of claiming more.
+// a bisection safeguard, down to adjacent doubles. The search stops at the first points
+// right of where it started and spends at most its budget of evaluations; where that runs
+// out it says so, where the proof stopped, instead of claiming more.
 
 static constexpr double INF = std::numeric_limits<double>::infinity();
 static constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();

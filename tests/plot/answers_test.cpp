@@ -279,7 +279,7 @@ const std::vector<std::vector<formula>> crowdedsets = {
     {{"x"}, {"x", "^", "2", "-", "2"}, {"0", "*", "x", "+", "5"}},
 };
 
-// A budget from which on these banks always prove a piece beyond the start.
+// From this budget on, a search on these banks always proves a piece beyond its start.
 constexpr long PROVES_A_PIECE = 3000;
 
 // Whatever the budget, a press that names a point names the next one: where the budget ran

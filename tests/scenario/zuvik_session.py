@@ -276,25 +276,25 @@ class Session:
         """Runs xdotool; `seconds` is the time its own sleeps take."""
         subprocess.run(["xdotool"] + list(args), env=self.env, check=True, timeout=10 + seconds)
 
-    def press(self, *keys, hold=0.15, gap=0.15):
-        """Presses and releases each key in turn (X keysym names: Left, Return, a, ...).
-
-        One xdotool run sends the whole sequence and times the holds itself: with a run per
-        key event, starting the second run on a loaded machine stretched a 0.15 s press past
-        the program's 0.3 s hold-repeat delay, and one press moved several rows."""
+    def _taps(self, keys, hold, gap):
+        """Presses and releases each key in turn, held `hold` and followed by `gap` seconds of
+        real time. One xdotool run sends the whole sequence and times the holds itself: with a
+        run per key event, starting the second run on a loaded machine stretched the hold."""
         args = []
         for key in keys:
-            args += ["keydown", key, "sleep", "%.3f" % (hold * SLOW),
-                     "keyup", key, "sleep", "%.3f" % (gap * SLOW)]
+            args += ["keydown", key, "sleep", "%.3f" % hold, "keyup", key, "sleep", "%.3f" % gap]
         if args:
-            self._xdotool(*args, seconds=len(keys) * (hold + gap) * SLOW)
+            self._xdotool(*args, seconds=len(keys) * (hold + gap))
+
+    def press(self, *keys, hold=0.15, gap=0.15):
+        """Presses and releases each key in turn (X keysym names: Left, Return, a, ...)."""
+        self._taps(keys, hold * SLOW, gap * SLOW)
 
     def tap(self, key, hold):
         """Presses `key` for `hold` seconds of real time, not stretched by the slow factor: for
         screens that repeat a held button, where a press held three times as long under the
         sanitizers would repeat. The pause after it is scaled as press's."""
-        self._xdotool("keydown", key, "sleep", "%.3f" % hold, "keyup", key, "sleep", "%.3f" % (0.15 * SLOW),
-                      seconds=hold + 0.15 * SLOW)
+        self._taps([key], hold, 0.15 * SLOW)
 
     def chord(self, *keys, hold=0.15):
         """Holds several keys together, then releases them (one xdotool run, as press)."""
